@@ -1,0 +1,56 @@
+#pragma once
+// The one run-time error of the platform: a number, a description and a source.
+
+#include <stdexcept>
+#include <string>
+
+namespace runtime {
+
+// The error numbers the system names, raised where the original platform raised them.
+namespace err {
+inline constexpr int InvalidCall = 5;          // invalid procedure call or argument
+inline constexpr int Overflow = 6;
+inline constexpr int SubscriptOutOfRange = 9;
+inline constexpr int DivisionByZero = 11;
+inline constexpr int TypeMismatch = 13;
+inline constexpr int BadFileNameOrNumber = 52;
+inline constexpr int FileNotFound = 53;
+inline constexpr int FileAlreadyOpen = 55;
+inline constexpr int FileAlreadyExists = 58;
+inline constexpr int PermissionDenied = 70;
+inline constexpr int PathFileAccess = 75;
+inline constexpr int PathNotFound = 76;
+inline constexpr int ObjectNotSet = 91;
+inline constexpr int InvalidUseOfNull = 94;
+inline constexpr int CannotCreateObject = 429;
+inline constexpr int ObjectRequired = 424;
+inline constexpr int NotSupported = 438;       // object doesn't support this property or method
+inline constexpr int DuplicateKey = 457;
+inline constexpr int ServerUnavailable = 462;
+inline constexpr int NoCurrentRecord = 3021;
+inline constexpr int ObjectInvalid = 3420;
+inline constexpr int ItemInConflict = 4096;
+}  // namespace err
+
+// The platform's own description of a numbered error ("Type mismatch"), or a generic text.
+std::string errorDescription(int number);
+
+class RuntimeError : public std::runtime_error {
+public:
+    RuntimeError(int number, std::string description, std::string source = {});
+    explicit RuntimeError(int number);
+
+    int number() const noexcept { return number_; }
+    const std::string& description() const noexcept { return description_; }
+    const std::string& source() const noexcept { return source_; }
+
+private:
+    int number_;
+    std::string description_;
+    std::string source_;
+};
+
+// Raises the error with its standard description when none is given.
+[[noreturn]] void raise(int number, std::string description = {}, std::string source = {});
+
+}  // namespace runtime
