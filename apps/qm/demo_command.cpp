@@ -1,0 +1,40 @@
+#include "apps/qm/commands.h"
+
+#include "platform/runtime/locale.h"
+#include "platform/win/installation.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+namespace qm {
+
+namespace {
+
+std::filesystem::path scratchRoot() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quillmark-demo-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw UserError("cannot make a scratch folder for the demo");
+    return pattern;
+}
+
+void runDemo() {
+    win::Installation inst(scratchRoot());
+    inst.createLayout();
+    const runtime::Locale& locale = runtime::currentLocale();
+    std::cout << "Quillmark demo in a scratch installation: " << inst.root().string() << "\n"
+              << "  drive C:             " << inst.driveFolder('C').string() << "\n"
+              << "  drive D:             " << inst.driveFolder('D').string() << "\n"
+              << "  system directory     " << inst.systemDirectory() << " = "
+              << inst.resolve(inst.systemDirectory()).string() << "\n"
+              << "  your short date      " << locale.shortDate << "\n"
+              << "  your time format     " << locale.longTime << "\n";
+}
+
+}  // namespace
+
+void addDemoCommand(CLI::App& app, const GlobalOptions&) {
+    auto* demo = app.add_subcommand("demo", "Show Quillmark at work in a scratch installation");
+    demo->callback(runDemo);
+}
+
+}  // namespace qm
