@@ -1,0 +1,31 @@
+#pragma once
+// The user settings the conversion and format tables run under.
+
+#include "platform/runtime/error.h"
+#include "platform/runtime/locale.h"
+
+#include <array>
+#include <string>
+
+namespace runtime::testing {
+
+inline Locale dayFirst() { return Locale{"dd/mm/yyyy", "HH:MM", "/", ":", ".", ","}; }
+inline Locale monthFirst() { return Locale{"mm/dd/yyyy", "HH:MM", "/", ":", ".", ","}; }
+inline Locale otherSeparators() { return Locale{"dd.mm.yyyy", "HH:MM", ".", ":", ",", "."}; }
+
+// The three in the order the tables give their expectations.
+inline std::array<Locale, 3> tableLocales() { return {dayFirst(), monthFirst(), otherSeparators()}; }
+inline const std::array<std::string, 3> LocaleNames = {"day first", "month first", "other separators"};
+
+// The number of the run-time error the call raises, 0 when it raises none.
+template <class Call>
+int errorOf(Call&& call) {
+    try {
+        call();
+    } catch (const RuntimeError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+}  // namespace runtime::testing
