@@ -89,8 +89,8 @@ std::optional<double> parseNumber(std::string_view original, const Locale& local
     if (text.empty()) return std::nullopt;
     if (text[0] == '&') {
         const int radix = radixOf(text);
+        if (radix == 0 || text.size() == 2) return std::nullopt;
         const std::string_view digits = std::string_view(text).substr(2);
-        if (radix == 0 || digits.empty()) return std::nullopt;
         for (char c : digits) {
             if (radixDigit(c, radix) < 0) return std::nullopt;
         }
