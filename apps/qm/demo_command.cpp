@@ -1,6 +1,8 @@
 #include "apps/qm/commands.h"
 
+#include "platform/runtime/format.h"
 #include "platform/runtime/locale.h"
+#include "platform/win/clock.h"
 #include "platform/win/installation.h"
 
 #include <cstdlib>
@@ -28,6 +30,11 @@ void runDemo() {
               << inst.resolve(inst.systemDirectory()).string() << "\n"
               << "  your short date      " << locale.shortDate << "\n"
               << "  your time format     " << locale.longTime << "\n";
+    runtime::DateValue now = win::now();
+    std::string traceLog = "D:\\CM" + runtime::format(now, "yymmdd") + ".LOG";
+    std::cout << "  now                  " << runtime::format(now, locale.shortDate) << " "
+              << runtime::format(now, locale.longTime) << "\n"
+              << "  today's trace log    " << traceLog << " = " << inst.resolve(traceLog).string() << "\n";
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "platform/win/installation.h"
 
 #include "platform/runtime/error.h"
-#include "platform/win/names.h"
+#include "platform/runtime/text.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -42,7 +42,7 @@ fs::path matchEntry(const fs::path& folder, const std::string& name) {
     if (fs::exists(folder / name, ec)) return folder / name;
     if (!fs::is_directory(folder, ec)) return folder / name;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        if (sameName(entry.path().filename().string(), name)) return entry.path();
+        if (runtime::equalsNoCase(entry.path().filename().string(), name)) return entry.path();
     }
     return folder / name;
 }
@@ -76,7 +76,7 @@ fs::path Installation::resolve(std::string_view path) const {
     fs::path current = driveFolder(drive);
     size_t first = 0;
     // The Windows directory lives beside the drives, not on C:.
-    if (drive == 'C' && !parts.empty() && sameName(parts[0], "WINDOWS")) {
+    if (drive == 'C' && !parts.empty() && runtime::equalsNoCase(parts[0], "WINDOWS")) {
         current = root_ / "WINDOWS";
         first = 1;
     }
