@@ -24,7 +24,7 @@ std::string toText(const Variant& value, const Locale& locale) {
         case VariantKind::Empty: return {};
         case VariantKind::Boolean: return value.asBoolean() ? "True" : "False";
         case VariantKind::Long: return std::to_string(value.asLong());
-        case VariantKind::Double: return detail::shortestText(value.asDouble(), locale.decimalSeparator);
+        case VariantKind::Double: return detail::numberText(value.asDouble(), locale.decimalSeparator);
         case VariantKind::Date: return generalDate(value.asDate(), locale);
         case VariantKind::String: return value.asString();
         case VariantKind::Null:
@@ -126,7 +126,7 @@ std::string str(const Variant& value) {
         default: break;
     }
     const double number = toDouble(value);
-    std::string text = detail::shortestText(number, ".");
+    std::string text = detail::numberText(number, ".");
     if (text.starts_with("0.")) text.erase(0, 1);
     else if (text.starts_with("-0.")) text.erase(1, 1);
     return number < 0 ? text : " " + text;

@@ -148,7 +148,8 @@ std::string expanded(DateValue date, T kind, const Locale& locale, int depth) {
     const bool noDate = datePart(date).serial == 0, noTime = timePart(date).serial == 0;
     if (noDate) return render(date, patterns.longTime, locale, depth + 1);
     if (noTime) return render(date, patterns.shortDate, locale, depth + 1);
-    return render(date, patterns.shortDate, locale, depth + 1) + " " + render(date, patterns.longTime, locale, depth + 1);
+    return render(date, patterns.shortDate, locale, depth + 1) + " " +
+           render(date, patterns.longTime, locale, depth + 1);
 }
 
 std::string render(DateValue date, std::string_view pattern, const Locale& locale, int depth) {

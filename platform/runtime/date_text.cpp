@@ -5,8 +5,10 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,8 @@ namespace runtime::detail {
 namespace {
 
 constexpr std::array<std::string_view, 12> Months = {"January", "February", "March",     "April",   "May",      "June",
-                                                     "July",    "August",   "September", "October", "November", "December"};
+                                                     "July",    "August",   "September", "October", "November",
+                                                     "December"};
 constexpr std::array<std::string_view, 7> Weekdays = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                       "Thursday", "Friday", "Saturday"};
 
@@ -35,9 +38,8 @@ char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + '
 std::size_t matchLength(std::string_view text, std::size_t pos, std::initializer_list<std::string_view> separators) {
     std::size_t best = 0;
     for (std::string_view sep : separators) {
-        if (!sep.empty() && sep.size() > best && text.substr(pos, sep.size()) == sep && !isDigit(sep[0]) && !isLetter(sep[0])) {
-            best = sep.size();
-        }
+        if (sep.empty() || sep.size() <= best || isDigit(sep[0]) || isLetter(sep[0])) continue;
+        if (text.substr(pos, sep.size()) == sep) best = sep.size();
     }
     return best;
 }

@@ -11,7 +11,9 @@ namespace {
 
 constexpr std::int64_t SecondsPerDay = 86400;
 
-constexpr std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+constexpr std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 constexpr std::int64_t floorMod(std::int64_t a, std::int64_t b) { return a - floorDiv(a, b) * b; }
 
 // Days from 1 January 1970 in the proleptic Gregorian calendar.
@@ -43,7 +45,9 @@ Civil civilFromDays(std::int64_t z) {
 
 constexpr std::int64_t OleEpoch = daysFromCivil(1899, 12, 30);
 
-constexpr std::int64_t dayNumber(std::int64_t year, int month, int day) { return daysFromCivil(year, month, day) - OleEpoch; }
+constexpr std::int64_t dayNumber(std::int64_t year, int month, int day) {
+    return daysFromCivil(year, month, day) - OleEpoch;
+}
 
 constexpr std::int64_t FirstDay = dayNumber(100, 1, 1);
 constexpr std::int64_t LastDay = dayNumber(9999, 12, 31);
@@ -90,7 +94,8 @@ std::int64_t secondsOf(int hour, int minute, int second) {
 }  // namespace
 
 bool isValidDateSerial(double serial) {
-    return std::isfinite(serial) && serial > static_cast<double>(FirstDay - 1) && serial < static_cast<double>(LastDay + 1);
+    return std::isfinite(serial) && serial > static_cast<double>(FirstDay - 1) &&
+           serial < static_cast<double>(LastDay + 1);
 }
 
 DateValue dateSerial(int year, int month, int day) { return fromDaySeconds(rolledDay(year, month, day), 0); }

@@ -57,8 +57,10 @@ std::string render(const Section& section, double value, bool negative, const Lo
     // A comma between integer digits groups thousands; one after the last of them divides by
     // a thousand; any other comma is a literal.
     auto intDigitIn = [&](std::size_t from, std::size_t to) {
-        return std::any_of(slots.begin() + static_cast<std::ptrdiff_t>(from), slots.begin() + static_cast<std::ptrdiff_t>(to),
-                           [](const Slot& s) { return s.kind == Kind::IntDigit; });
+        for (std::size_t k = from; k < to; ++k) {
+            if (slots[k].kind == Kind::IntDigit) return true;
+        }
+        return false;
     };
     bool grouping = false;
     int thousands = 0;
@@ -85,7 +87,9 @@ std::string render(const Section& section, double value, bool negative, const Lo
     std::string integer = digits.integer;
     if (integer.size() < places - firstZero) integer.insert(0, places - firstZero - integer.size(), '0');
     std::size_t fracShown = fracPlaceholders.size();
-    while (fracShown > 0 && fracPlaceholders[fracShown - 1] == '#' && digits.fraction[fracShown - 1] == '0') --fracShown;
+    while (fracShown > 0 && fracPlaceholders[fracShown - 1] == '#' && digits.fraction[fracShown - 1] == '0') {
+        --fracShown;
+    }
 
     std::string out = negative && !digits.isZero() ? "-" : "";
     std::size_t intSeen = 0, fracSeen = 0;

@@ -147,7 +147,7 @@ double leadingNumber(std::string_view original) {
     return compose(n);
 }
 
-std::string shortestText(double value, std::string_view decimalSeparator) {
+std::string numberText(double value, std::string_view decimalSeparator) {
     if (value == 0) return "0";
     char buffer[64];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
@@ -166,7 +166,8 @@ RoundedDigits roundedDigits(double value, int decimals) {
     int point = 0;
     if (value != 0 && std::isfinite(value)) {
         char buffer[64];
-        auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 14);
+        auto [end, ec] =
+            std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 14);
         const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
         const std::size_t mark = text.find('e');
         for (char c : text.substr(0, mark)) {

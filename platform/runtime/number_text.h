@@ -18,7 +18,7 @@ std::optional<double> parseNumber(std::string_view text, const Locale& locale);
 double leadingNumber(std::string_view text);
 
 // Up to 15 significant digits, E notation from 1E+15 and below 1E-04 ("1E-05", "1.5E+20").
-std::string shortestText(double value, std::string_view decimalSeparator);
+std::string numberText(double value, std::string_view decimalSeparator);
 
 // A non-negative value rounded half away from zero to a number of decimals, as decimal digits:
 // the integer digits without leading zeros (empty for zero) and exactly `decimals` fraction digits.

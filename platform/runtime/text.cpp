@@ -140,16 +140,17 @@ std::string rtrim(std::string_view text) {
 
 std::string trim(std::string_view text) { return rtrim(ltrim(text)); }
 
+// The root locale: the user's language never changes the case of a name (no Turkish dotless i).
 std::string ucase(std::string_view text) {
-    return mapWellFormed(text, [](icu::UnicodeString& s) -> icu::UnicodeString& { return s.toUpper(icu::Locale::getRoot()); });
+    return mapWellFormed(text, [](icu::UnicodeString& s) -> auto& { return s.toUpper(icu::Locale::getRoot()); });
 }
 
 std::string lcase(std::string_view text) {
-    return mapWellFormed(text, [](icu::UnicodeString& s) -> icu::UnicodeString& { return s.toLower(icu::Locale::getRoot()); });
+    return mapWellFormed(text, [](icu::UnicodeString& s) -> auto& { return s.toLower(icu::Locale::getRoot()); });
 }
 
 std::string foldCase(std::string_view text) {
-    return mapWellFormed(text, [](icu::UnicodeString& s) -> icu::UnicodeString& { return s.foldCase(U_FOLD_CASE_DEFAULT); });
+    return mapWellFormed(text, [](icu::UnicodeString& s) -> auto& { return s.foldCase(U_FOLD_CASE_DEFAULT); });
 }
 
 bool equalsNoCase(std::string_view a, std::string_view b) { return a == b || foldCase(a) == foldCase(b); }

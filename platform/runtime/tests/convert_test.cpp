@@ -126,7 +126,8 @@ TEST(Convert, ToDoubleAndIsNumeric) {
         for (std::size_t l = 0; l < locales.size(); ++l) {
             const bool converts = c.expected[l][0] != '#';
             const bool isDateValue = c.value.kind() == VariantKind::Date;
-            EXPECT_EQ(isNumeric(c.value, locales[l]), converts && !isDateValue) << c.expected[l] << ", " << LocaleNames[l];
+            EXPECT_EQ(isNumeric(c.value, locales[l]), converts && !isDateValue)
+                << c.expected[l] << ", " << LocaleNames[l];
         }
     }
 }

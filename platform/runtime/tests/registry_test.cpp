@@ -45,7 +45,9 @@ TEST(Registry, CreatesByClassIdentifierInAnyCase) {
 TEST(Registry, AnObjectMayCreateOthersWhileItIsMade) {
     Registry r;
     r.registerClass("QMName.NameCtl", [] { return std::make_shared<Engine>("name"); });
-    r.registerClass("QMSearch.SearchDlg", [&r] { return std::make_shared<Engine>(nameOf(r.createObject("QMName.NameCtl")) + " inside"); });
+    r.registerClass("QMSearch.SearchDlg", [&r] {
+        return std::make_shared<Engine>(nameOf(r.createObject("QMName.NameCtl")) + " inside");
+    });
     EXPECT_EQ(nameOf(r.createObject("QMSearch.SearchDlg")), "name inside");
 }
 
