@@ -1,0 +1,98 @@
+#include "platform/ui/date_picker.h"
+
+#include "platform/ui/detail/names.h"
+#include "platform/ui/detail/variant_values.h"
+#include "platform/ui/errors.h"
+#include "platform/ui/user_failure.h"
+#include "platform/win/clock.h"
+
+namespace ui {
+
+using detail::sameName;
+using runtime::DateValue;
+using runtime::Variant;
+using runtime::VariantKind;
+
+DTPicker::DTPicker() : Control("DTPicker"), date_(win::today()) {}
+
+Variant DTPicker::value() const {
+    if (!hasDate_) return runtime::Null;
+    return date_;
+}
+
+void DTPicker::setValue(const Variant& value) {
+    Variant before = this->value();
+    if (value.isNull()) {
+        if (!checkBox_) err::raise(err::InvalidPropertyValue);
+        hasDate_ = false;
+    } else {
+        if (value.kind() == VariantKind::String) runtime::raise(runtime::err::TypeMismatch);
+        DateValue date{detail::doubleOf(value)};
+        if (date.serial < minDate_.serial || date.serial > maxDate_.serial) err::raise(err::InvalidPropertyValue);
+        date_ = date;
+        hasDate_ = true;
+    }
+    if (this->value() != before) onChange.raise();
+}
+
+void DTPicker::setCheckBox(bool on) {
+    checkBox_ = on;
+    if (!on) hasDate_ = true;
+}
+
+void DTPicker::setFormat(int format) {
+    if (format < dtpLongDate || format > dtpCustom) err::raise(err::InvalidPropertyValue);
+    format_ = format;
+}
+
+void DTPicker::setMinDate(DateValue date) {
+    if (date.serial > maxDate_.serial) err::raise(err::InvalidPropertyValue);
+    minDate_ = date;
+    if (date_.serial < date.serial) date_ = date;
+}
+
+void DTPicker::setMaxDate(DateValue date) {
+    if (date.serial < minDate_.serial) err::raise(err::InvalidPropertyValue);
+    maxDate_ = date;
+    if (date_.serial > date.serial) date_ = date;
+}
+
+void DTPicker::pick(DateValue date) {
+    requireUsable("pick a date in");
+    if (date.serial < minDate_.serial || date.serial > maxDate_.serial) {
+        throw UserFailure("the date cannot be picked in '" + name() + "': it is outside MinDate to MaxDate");
+    }
+    focusForUser();
+    setValue(date);
+}
+
+void DTPicker::clearDate() {
+    requireUsable("clear the date of");
+    if (!checkBox_) throw UserFailure("'" + name() + "' has no check box to clear");
+    focusForUser();
+    setValue(runtime::Null);
+}
+
+Variant DTPicker::getProperty(std::string_view name) {
+    if (sameName(name, "Value")) return value();
+    if (sameName(name, "CheckBox")) return checkBox_;
+    if (sameName(name, "Format")) return format_;
+    if (sameName(name, "CustomFormat")) return customFormat_;
+    if (sameName(name, "MinDate")) return minDate_;
+    if (sameName(name, "MaxDate")) return maxDate_;
+    if (sameName(name, "UpDown")) return upDown_;
+    return Control::getProperty(name);
+}
+
+void DTPicker::setProperty(std::string_view name, const Variant& value) {
+    if (sameName(name, "Value")) return setValue(value);
+    if (sameName(name, "CheckBox")) return setCheckBox(detail::boolOf(value));
+    if (sameName(name, "Format")) return setFormat(static_cast<int>(detail::longOf(value)));
+    if (sameName(name, "CustomFormat")) return setCustomFormat(detail::textOf(value));
+    if (sameName(name, "MinDate")) return setMinDate(DateValue{detail::doubleOf(value)});
+    if (sameName(name, "MaxDate")) return setMaxDate(DateValue{detail::doubleOf(value)});
+    if (sameName(name, "UpDown")) return setUpDown(detail::boolOf(value));
+    Control::setProperty(name, value);
+}
+
+}  // namespace ui

@@ -1,0 +1,21 @@
+#pragma once
+// Everything a window is built from, for code that builds windows.
+
+#include "platform/ui/buttons.h"
+#include "platform/ui/colors.h"
+#include "platform/ui/common_controls.h"
+#include "platform/ui/common_dialog.h"
+#include "platform/ui/date_picker.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/errors.h"
+#include "platform/ui/flex_grid.h"
+#include "platform/ui/form.h"
+#include "platform/ui/list_controls.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/panel.h"
+#include "platform/ui/static_controls.h"
+#include "platform/ui/text_box.h"
+#include "platform/ui/timer.h"
+#include "platform/ui/user_control.h"
+#include "platform/ui/user_failure.h"
