@@ -1,13 +1,25 @@
 #pragma once
-// Each subcommand registers itself on the application; its callback runs after parsing.
+// Each subcommand lives in its own *_command.cpp and registers itself there, so adding a
+// command touches no other file:
+//
+//     static const qm::CommandRegistration registration{"demo", [](CLI::App& app, const qm::GlobalOptions& options) {...}};
 
 #include "apps/qm/options.h"
 
 #include <CLI/CLI.hpp>
 
+#include <functional>
+#include <string>
+
 namespace qm {
 
-void addHelpCommand(CLI::App& app);
-void addDemoCommand(CLI::App& app, const GlobalOptions& options);
+using AddCommand = std::function<void(CLI::App& app, const GlobalOptions& options)>;
+
+struct CommandRegistration {
+    CommandRegistration(std::string name, AddCommand add);
+};
+
+// Adds every registered command to the application, in order of name.
+void addRegisteredCommands(CLI::App& app, const GlobalOptions& options);
 
 }  // namespace qm

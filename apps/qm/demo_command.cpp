@@ -37,11 +37,9 @@ void runDemo() {
               << "  today's trace log    " << traceLog << " = " << inst.resolve(traceLog).string() << "\n";
 }
 
+const CommandRegistration registration{"demo", [](CLI::App& app, const GlobalOptions&) {
+    app.add_subcommand("demo", "Show Quillmark at work in a scratch installation")->callback(runDemo);
+}};
+
 }  // namespace
-
-void addDemoCommand(CLI::App& app, const GlobalOptions&) {
-    auto* demo = app.add_subcommand("demo", "Show Quillmark at work in a scratch installation");
-    demo->callback(runDemo);
-}
-
 }  // namespace qm

@@ -22,8 +22,7 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     app.fallthrough();
 
-    qm::addHelpCommand(app);
-    qm::addDemoCommand(app, options);
+    qm::addRegisteredCommands(app, options);
 
     win::useUserLocale();
     try {
