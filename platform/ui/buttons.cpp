@@ -1,15 +1,15 @@
 #include "platform/ui/buttons.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/convert.h"
 
 #include "platform/ui/control_set.h"
 #include "platform/ui/detail/names.h"
-#include "platform/ui/detail/variant_values.h"
 #include "platform/ui/errors.h"
 #include "platform/ui/form.h"
 #include "platform/ui/user_control.h"
 
 namespace ui {
 
-using detail::sameName;
 using runtime::Variant;
 
 namespace {
@@ -52,18 +52,18 @@ void CommandButton::acceptKey(int keyAscii) {
 }
 
 Variant CommandButton::getProperty(std::string_view name) {
-    if (sameName(name, "Caption")) return caption_;
-    if (sameName(name, "Default")) return default_;
-    if (sameName(name, "Cancel")) return cancel_;
-    if (sameName(name, "Value")) return false;
+    if (runtime::equalsNoCase(name, "Caption")) return caption_;
+    if (runtime::equalsNoCase(name, "Default")) return default_;
+    if (runtime::equalsNoCase(name, "Cancel")) return cancel_;
+    if (runtime::equalsNoCase(name, "Value")) return false;
     return Control::getProperty(name);
 }
 
 void CommandButton::setProperty(std::string_view name, const Variant& value) {
-    if (sameName(name, "Caption")) return setCaption(detail::textOf(value));
-    if (sameName(name, "Default")) return setDefault(detail::boolOf(value));
-    if (sameName(name, "Cancel")) return setCancel(detail::boolOf(value));
-    if (sameName(name, "Value")) return setValue(detail::boolOf(value));
+    if (runtime::equalsNoCase(name, "Caption")) return setCaption(runtime::toText(value));
+    if (runtime::equalsNoCase(name, "Default")) return setDefault(runtime::toBoolean(value));
+    if (runtime::equalsNoCase(name, "Cancel")) return setCancel(runtime::toBoolean(value));
+    if (runtime::equalsNoCase(name, "Value")) return setValue(runtime::toBoolean(value));
     Control::setProperty(name, value);
 }
 
@@ -83,14 +83,14 @@ void CheckBox::acceptKey(int keyAscii) {
 }
 
 Variant CheckBox::getProperty(std::string_view name) {
-    if (sameName(name, "Caption")) return caption_;
-    if (sameName(name, "Value")) return value_;
+    if (runtime::equalsNoCase(name, "Caption")) return caption_;
+    if (runtime::equalsNoCase(name, "Value")) return value_;
     return Control::getProperty(name);
 }
 
 void CheckBox::setProperty(std::string_view name, const Variant& value) {
-    if (sameName(name, "Caption")) return setCaption(detail::textOf(value));
-    if (sameName(name, "Value")) return setValue(static_cast<int>(detail::longOf(value)));
+    if (runtime::equalsNoCase(name, "Caption")) return setCaption(runtime::toText(value));
+    if (runtime::equalsNoCase(name, "Value")) return setValue(static_cast<int>(runtime::toLong(value)));
     Control::setProperty(name, value);
 }
 
@@ -112,14 +112,14 @@ void OptionButton::setValue(bool value) {
 void OptionButton::clicked() { setValue(true); }
 
 Variant OptionButton::getProperty(std::string_view name) {
-    if (sameName(name, "Caption")) return caption_;
-    if (sameName(name, "Value")) return value_;
+    if (runtime::equalsNoCase(name, "Caption")) return caption_;
+    if (runtime::equalsNoCase(name, "Value")) return value_;
     return Control::getProperty(name);
 }
 
 void OptionButton::setProperty(std::string_view name, const Variant& value) {
-    if (sameName(name, "Caption")) return setCaption(detail::textOf(value));
-    if (sameName(name, "Value")) return setValue(detail::boolOf(value));
+    if (runtime::equalsNoCase(name, "Caption")) return setCaption(runtime::toText(value));
+    if (runtime::equalsNoCase(name, "Value")) return setValue(runtime::toBoolean(value));
     Control::setProperty(name, value);
 }
 

@@ -1,4 +1,5 @@
 #include "platform/ui/common_controls.h"
+#include "platform/runtime/text.h"
 
 #include "platform/runtime/error.h"
 #include "platform/ui/detail/names.h"
@@ -33,7 +34,7 @@ void TabStrip::select(int index) {
 void TabStrip::chooseTab(std::string_view caption) {
     requireUsable("choose a tab of");
     for (int i = 1; i <= tabCount(); ++i) {
-        if (detail::sameName(detail::withoutAccessKey(tab(i).caption), detail::withoutAccessKey(caption))) {
+        if (runtime::equalsNoCase(detail::withoutAccessKey(tab(i).caption), detail::withoutAccessKey(caption))) {
             focusForUser();
             select(i);
             return;
@@ -53,7 +54,7 @@ ToolbarButton& Toolbar::button(int index) { return numbered(buttons_, index); }
 void Toolbar::clickButton(std::string_view key) {
     requireUsable("click a button of");
     for (auto& button : buttons_) {
-        if (!detail::sameName(button.key, key)) continue;
+        if (!runtime::equalsNoCase(button.key, key)) continue;
         if (!button.enabled) throw UserFailure("the button \"" + button.key + "\" of '" + name() + "' is disabled");
         onButtonClick.raise(button);
         return;

@@ -1,13 +1,13 @@
 #include "platform/ui/common_dialog.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/convert.h"
 
 #include "platform/ui/desktop.h"
 #include "platform/ui/detail/names.h"
-#include "platform/ui/detail/variant_values.h"
 #include "platform/ui/errors.h"
 
 namespace ui {
 
-using detail::sameName;
 using runtime::Variant;
 
 CommonDialog::CommonDialog() : Control("CommonDialog") { setVisible(false); }
@@ -34,36 +34,36 @@ void CommonDialog::ask(const FileRequest& request) {
 }
 
 Variant CommonDialog::getProperty(std::string_view name) {
-    if (sameName(name, "FileName")) return fileName_;
-    if (sameName(name, "FileTitle")) return fileTitle_;
-    if (sameName(name, "Filter")) return filter_;
-    if (sameName(name, "FilterIndex")) return filterIndex_;
-    if (sameName(name, "DialogTitle")) return dialogTitle_;
-    if (sameName(name, "InitDir")) return initDir_;
-    if (sameName(name, "DefaultExt")) return defaultExt_;
-    if (sameName(name, "CancelError")) return cancelError_;
-    if (sameName(name, "Flags")) return static_cast<std::int64_t>(flags_);
+    if (runtime::equalsNoCase(name, "FileName")) return fileName_;
+    if (runtime::equalsNoCase(name, "FileTitle")) return fileTitle_;
+    if (runtime::equalsNoCase(name, "Filter")) return filter_;
+    if (runtime::equalsNoCase(name, "FilterIndex")) return filterIndex_;
+    if (runtime::equalsNoCase(name, "DialogTitle")) return dialogTitle_;
+    if (runtime::equalsNoCase(name, "InitDir")) return initDir_;
+    if (runtime::equalsNoCase(name, "DefaultExt")) return defaultExt_;
+    if (runtime::equalsNoCase(name, "CancelError")) return cancelError_;
+    if (runtime::equalsNoCase(name, "Flags")) return static_cast<std::int64_t>(flags_);
     return Control::getProperty(name);
 }
 
 void CommonDialog::setProperty(std::string_view name, const Variant& value) {
-    if (sameName(name, "FileName")) return setFileName(detail::textOf(value));
-    if (sameName(name, "Filter")) return setFilter(detail::textOf(value));
-    if (sameName(name, "FilterIndex")) return setFilterIndex(static_cast<int>(detail::longOf(value)));
-    if (sameName(name, "DialogTitle")) return setDialogTitle(detail::textOf(value));
-    if (sameName(name, "InitDir")) return setInitDir(detail::textOf(value));
-    if (sameName(name, "DefaultExt")) return setDefaultExt(detail::textOf(value));
-    if (sameName(name, "CancelError")) return setCancelError(detail::boolOf(value));
-    if (sameName(name, "Flags")) return setFlags(detail::longOf(value));
+    if (runtime::equalsNoCase(name, "FileName")) return setFileName(runtime::toText(value));
+    if (runtime::equalsNoCase(name, "Filter")) return setFilter(runtime::toText(value));
+    if (runtime::equalsNoCase(name, "FilterIndex")) return setFilterIndex(static_cast<int>(runtime::toLong(value)));
+    if (runtime::equalsNoCase(name, "DialogTitle")) return setDialogTitle(runtime::toText(value));
+    if (runtime::equalsNoCase(name, "InitDir")) return setInitDir(runtime::toText(value));
+    if (runtime::equalsNoCase(name, "DefaultExt")) return setDefaultExt(runtime::toText(value));
+    if (runtime::equalsNoCase(name, "CancelError")) return setCancelError(runtime::toBoolean(value));
+    if (runtime::equalsNoCase(name, "Flags")) return setFlags(runtime::toLong(value));
     Control::setProperty(name, value);
 }
 
 Variant CommonDialog::invoke(std::string_view method, std::vector<Variant>& args) {
-    if (sameName(method, "ShowOpen") && args.empty()) {
+    if (runtime::equalsNoCase(method, "ShowOpen") && args.empty()) {
         showOpen();
         return {};
     }
-    if (sameName(method, "ShowSave") && args.empty()) {
+    if (runtime::equalsNoCase(method, "ShowSave") && args.empty()) {
         showSave();
         return {};
     }

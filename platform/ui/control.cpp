@@ -1,10 +1,11 @@
 #include "platform/ui/control.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/convert.h"
 
 #include "platform/runtime/error.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/control_set.h"
 #include "platform/ui/detail/names.h"
-#include "platform/ui/detail/variant_values.h"
 #include "platform/ui/errors.h"
 #include "platform/ui/form.h"
 #include "platform/ui/user_control.h"
@@ -12,7 +13,6 @@
 
 namespace ui {
 
-using detail::sameName;
 using runtime::Variant;
 
 Control::Control(std::string typeName) : typeName_(std::move(typeName)) {}
@@ -119,56 +119,56 @@ void Control::pressKey(int keyAscii) {
 }
 
 Variant Control::getProperty(std::string_view name) {
-    if (sameName(name, "Name")) return name_;
-    if (sameName(name, "Index")) {
+    if (runtime::equalsNoCase(name, "Name")) return name_;
+    if (runtime::equalsNoCase(name, "Index")) {
         if (!index_) err::raise(err::NotAnArray);
         return *index_;
     }
-    if (sameName(name, "Tag")) return tag_;
-    if (sameName(name, "ToolTipText")) return toolTipText_;
-    if (sameName(name, "Enabled")) return enabled_;
-    if (sameName(name, "Visible")) return visible_;
-    if (sameName(name, "Left")) return left_;
-    if (sameName(name, "Top")) return top_;
-    if (sameName(name, "Width")) return width_;
-    if (sameName(name, "Height")) return height_;
-    if (sameName(name, "TabIndex")) return tabIndex();
-    if (sameName(name, "TabStop")) return tabStop_;
-    if (sameName(name, "FontName")) return font_.name;
-    if (sameName(name, "FontSize")) return font_.size;
-    if (sameName(name, "FontBold")) return font_.bold;
-    if (sameName(name, "ForeColor")) return static_cast<std::int64_t>(foreColor_);
-    if (sameName(name, "BackColor")) return static_cast<std::int64_t>(backColor_);
+    if (runtime::equalsNoCase(name, "Tag")) return tag_;
+    if (runtime::equalsNoCase(name, "ToolTipText")) return toolTipText_;
+    if (runtime::equalsNoCase(name, "Enabled")) return enabled_;
+    if (runtime::equalsNoCase(name, "Visible")) return visible_;
+    if (runtime::equalsNoCase(name, "Left")) return left_;
+    if (runtime::equalsNoCase(name, "Top")) return top_;
+    if (runtime::equalsNoCase(name, "Width")) return width_;
+    if (runtime::equalsNoCase(name, "Height")) return height_;
+    if (runtime::equalsNoCase(name, "TabIndex")) return tabIndex();
+    if (runtime::equalsNoCase(name, "TabStop")) return tabStop_;
+    if (runtime::equalsNoCase(name, "FontName")) return font_.name;
+    if (runtime::equalsNoCase(name, "FontSize")) return font_.size;
+    if (runtime::equalsNoCase(name, "FontBold")) return font_.bold;
+    if (runtime::equalsNoCase(name, "ForeColor")) return static_cast<std::int64_t>(foreColor_);
+    if (runtime::equalsNoCase(name, "BackColor")) return static_cast<std::int64_t>(backColor_);
     return Object::getProperty(name);
 }
 
 void Control::setProperty(std::string_view name, const Variant& value) {
-    if (sameName(name, "Tag")) return setTag(detail::textOf(value));
-    if (sameName(name, "ToolTipText")) return setToolTipText(detail::textOf(value));
-    if (sameName(name, "Enabled")) return setEnabled(detail::boolOf(value));
-    if (sameName(name, "Visible")) return setVisible(detail::boolOf(value));
-    if (sameName(name, "Left")) return setLeft(detail::doubleOf(value));
-    if (sameName(name, "Top")) return setTop(detail::doubleOf(value));
-    if (sameName(name, "Width")) return setWidth(detail::doubleOf(value));
-    if (sameName(name, "Height")) return setHeight(detail::doubleOf(value));
-    if (sameName(name, "TabIndex")) return setTabIndex(static_cast<int>(detail::longOf(value)));
-    if (sameName(name, "TabStop")) return setTabStop(detail::boolOf(value));
+    if (runtime::equalsNoCase(name, "Tag")) return setTag(runtime::toText(value));
+    if (runtime::equalsNoCase(name, "ToolTipText")) return setToolTipText(runtime::toText(value));
+    if (runtime::equalsNoCase(name, "Enabled")) return setEnabled(runtime::toBoolean(value));
+    if (runtime::equalsNoCase(name, "Visible")) return setVisible(runtime::toBoolean(value));
+    if (runtime::equalsNoCase(name, "Left")) return setLeft(runtime::toDouble(value));
+    if (runtime::equalsNoCase(name, "Top")) return setTop(runtime::toDouble(value));
+    if (runtime::equalsNoCase(name, "Width")) return setWidth(runtime::toDouble(value));
+    if (runtime::equalsNoCase(name, "Height")) return setHeight(runtime::toDouble(value));
+    if (runtime::equalsNoCase(name, "TabIndex")) return setTabIndex(static_cast<int>(runtime::toLong(value)));
+    if (runtime::equalsNoCase(name, "TabStop")) return setTabStop(runtime::toBoolean(value));
     Font changed = font_;
-    if (sameName(name, "FontName")) changed.name = detail::textOf(value);
-    else if (sameName(name, "FontSize")) changed.size = detail::doubleOf(value);
-    else if (sameName(name, "FontBold")) changed.bold = detail::boolOf(value);
-    else if (sameName(name, "ForeColor")) return setForeColor(static_cast<Color>(detail::longOf(value)));
-    else if (sameName(name, "BackColor")) return setBackColor(static_cast<Color>(detail::longOf(value)));
+    if (runtime::equalsNoCase(name, "FontName")) changed.name = runtime::toText(value);
+    else if (runtime::equalsNoCase(name, "FontSize")) changed.size = runtime::toDouble(value);
+    else if (runtime::equalsNoCase(name, "FontBold")) changed.bold = runtime::toBoolean(value);
+    else if (runtime::equalsNoCase(name, "ForeColor")) return setForeColor(static_cast<Color>(runtime::toLong(value)));
+    else if (runtime::equalsNoCase(name, "BackColor")) return setBackColor(static_cast<Color>(runtime::toLong(value)));
     else return Object::setProperty(name, value);
     setFont(changed);
 }
 
 Variant Control::invoke(std::string_view method, std::vector<Variant>& args) {
-    if (sameName(method, "SetFocus") && args.empty()) {
+    if (runtime::equalsNoCase(method, "SetFocus") && args.empty()) {
         setFocus();
         return {};
     }
-    if ((sameName(method, "Refresh") || sameName(method, "ZOrder")) && args.size() <= 1) return {};
+    if ((runtime::equalsNoCase(method, "Refresh") || runtime::equalsNoCase(method, "ZOrder")) && args.size() <= 1) return {};
     return Object::invoke(method, args);
 }
 

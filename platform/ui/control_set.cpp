@@ -1,4 +1,5 @@
 #include "platform/ui/control_set.h"
+#include "platform/runtime/text.h"
 
 #include "platform/ui/detail/names.h"
 #include "platform/ui/form.h"
@@ -8,7 +9,6 @@
 
 namespace ui {
 
-using detail::sameName;
 
 ControlSet::~ControlSet() {
     for (auto& control : controls_) control->owner_ = nullptr;
@@ -23,7 +23,7 @@ const Font& ControlSet::defaultFont() const { return form_ ? form_->font() : own
 
 Control& ControlSet::place(std::shared_ptr<Control> control, std::string name, std::optional<int> index) {
     bool taken = std::any_of(controls_.begin(), controls_.end(), [&](const auto& c) {
-        return sameName(c->name_, name) && (c->index_.has_value() != index.has_value() || c->index_ == index);
+        return runtime::equalsNoCase(c->name_, name) && (c->index_.has_value() != index.has_value() || c->index_ == index);
     });
     if (taken) err::raise(err::AlreadyLoaded);
     control->owner_ = this;
@@ -69,14 +69,14 @@ void ControlSet::unloadElement(std::string_view name, int index) {
 
 Control* ControlSet::find(std::string_view name) const {
     for (const auto& c : controls_) {
-        if (sameName(c->name_, name)) return c.get();
+        if (runtime::equalsNoCase(c->name_, name)) return c.get();
     }
     return nullptr;
 }
 
 Control* ControlSet::find(std::string_view name, int index) const {
     for (const auto& c : controls_) {
-        if (sameName(c->name_, name) && c->index_ == index) return c.get();
+        if (runtime::equalsNoCase(c->name_, name) && c->index_ == index) return c.get();
     }
     return nullptr;
 }
@@ -106,7 +106,7 @@ std::vector<Control*> ControlSet::controls() const {
 std::vector<Control*> ControlSet::elements(std::string_view name) const {
     std::vector<Control*> array;
     for (const auto& c : controls_) {
-        if (sameName(c->name_, name) && c->index_) array.push_back(c.get());
+        if (runtime::equalsNoCase(c->name_, name) && c->index_) array.push_back(c.get());
     }
     std::sort(array.begin(), array.end(), [](Control* a, Control* b) { return *a->index_ < *b->index_; });
     return array;

@@ -1,14 +1,14 @@
 #include "platform/ui/date_picker.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/convert.h"
 
 #include "platform/ui/detail/names.h"
-#include "platform/ui/detail/variant_values.h"
 #include "platform/ui/errors.h"
 #include "platform/ui/user_failure.h"
 #include "platform/win/clock.h"
 
 namespace ui {
 
-using detail::sameName;
 using runtime::DateValue;
 using runtime::Variant;
 using runtime::VariantKind;
@@ -27,7 +27,7 @@ void DTPicker::setValue(const Variant& value) {
         hasDate_ = false;
     } else {
         if (value.kind() == VariantKind::String) runtime::raise(runtime::err::TypeMismatch);
-        DateValue date{detail::doubleOf(value)};
+        DateValue date{runtime::toDouble(value)};
         if (date.serial < minDate_.serial || date.serial > maxDate_.serial) err::raise(err::InvalidPropertyValue);
         date_ = date;
         hasDate_ = true;
@@ -74,24 +74,24 @@ void DTPicker::clearDate() {
 }
 
 Variant DTPicker::getProperty(std::string_view name) {
-    if (sameName(name, "Value")) return value();
-    if (sameName(name, "CheckBox")) return checkBox_;
-    if (sameName(name, "Format")) return format_;
-    if (sameName(name, "CustomFormat")) return customFormat_;
-    if (sameName(name, "MinDate")) return minDate_;
-    if (sameName(name, "MaxDate")) return maxDate_;
-    if (sameName(name, "UpDown")) return upDown_;
+    if (runtime::equalsNoCase(name, "Value")) return value();
+    if (runtime::equalsNoCase(name, "CheckBox")) return checkBox_;
+    if (runtime::equalsNoCase(name, "Format")) return format_;
+    if (runtime::equalsNoCase(name, "CustomFormat")) return customFormat_;
+    if (runtime::equalsNoCase(name, "MinDate")) return minDate_;
+    if (runtime::equalsNoCase(name, "MaxDate")) return maxDate_;
+    if (runtime::equalsNoCase(name, "UpDown")) return upDown_;
     return Control::getProperty(name);
 }
 
 void DTPicker::setProperty(std::string_view name, const Variant& value) {
-    if (sameName(name, "Value")) return setValue(value);
-    if (sameName(name, "CheckBox")) return setCheckBox(detail::boolOf(value));
-    if (sameName(name, "Format")) return setFormat(static_cast<int>(detail::longOf(value)));
-    if (sameName(name, "CustomFormat")) return setCustomFormat(detail::textOf(value));
-    if (sameName(name, "MinDate")) return setMinDate(DateValue{detail::doubleOf(value)});
-    if (sameName(name, "MaxDate")) return setMaxDate(DateValue{detail::doubleOf(value)});
-    if (sameName(name, "UpDown")) return setUpDown(detail::boolOf(value));
+    if (runtime::equalsNoCase(name, "Value")) return setValue(value);
+    if (runtime::equalsNoCase(name, "CheckBox")) return setCheckBox(runtime::toBoolean(value));
+    if (runtime::equalsNoCase(name, "Format")) return setFormat(static_cast<int>(runtime::toLong(value)));
+    if (runtime::equalsNoCase(name, "CustomFormat")) return setCustomFormat(runtime::toText(value));
+    if (runtime::equalsNoCase(name, "MinDate")) return setMinDate(DateValue{runtime::toDouble(value)});
+    if (runtime::equalsNoCase(name, "MaxDate")) return setMaxDate(DateValue{runtime::toDouble(value)});
+    if (runtime::equalsNoCase(name, "UpDown")) return setUpDown(runtime::toBoolean(value));
     Control::setProperty(name, value);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/ui/timer.h"
 #include "platform/ui/user_control.h"
 #include "platform/ui/user_failure.h"
+#include "platform/win/window_table.h"
 
 #include <algorithm>
 
@@ -90,15 +91,13 @@ void Desktop::doEvents() {
 
 bool Desktop::isModal(const Form& form) const { return holds(modal_, &form); }
 
-void Desktop::setTopmost(const Form& form, bool topmost) {
-    std::erase(topmost_, &form);
-    if (topmost) topmost_.push_back(&form);
-}
+void Desktop::setTopmost(const Form& form, bool topmost) { win::windows().setTopmost(form.hWnd(), topmost); }
 
-bool Desktop::isTopmost(const Form& form) const { return holds(topmost_, &form); }
+bool Desktop::isTopmost(const Form& form) const { return win::windows().isTopmost(form.hWnd()); }
 
 void Desktop::formLoaded(Form& form) {
     if (!holds(loaded_, &form)) loaded_.push_back(&form);
+    if (form.hWnd_ == win::NoWindow) form.hWnd_ = win::windows().create(form.caption_);
     std::vector<Timer*> timers;
     collectTimers(form, timers);
     for (Timer* timer : timers) timer->restart();
@@ -109,6 +108,7 @@ void Desktop::activate(Form& form) {
     active_ = &form;
     std::erase(shown_, &form);
     shown_.push_back(&form);
+    win::windows().activate(form.hWnd());
     form.onActivate.raise();
 }
 
@@ -137,21 +137,26 @@ void Desktop::formShown(Form& form, bool modal) {
 
 void Desktop::formHidden(Form& form) {
     std::erase(shown_, &form);
+    win::windows().deactivate(form.hWnd());
     if (active_ != &form) return;
     active_ = nullptr;
     if (!shown_.empty()) activate(*shown_.back());
 }
 
-void Desktop::formUnloaded(Form& form) {
+void Desktop::formUnloaded(Form& form) { closeWindow(form); }
+
+void Desktop::closeWindow(Form& form) {
     std::erase(loaded_, &form);
-    std::erase(topmost_, &form);
+    if (form.hWnd_ == win::NoWindow) return;
+    form.caption_ = win::windows().text(form.hWnd_);
+    win::windows().destroy(form.hWnd_);
+    form.hWnd_ = win::NoWindow;
 }
 
-void Desktop::forget(const Form& form) {
-    std::erase(loaded_, &form);
+void Desktop::forget(Form& form) {
+    closeWindow(form);
     std::erase(shown_, &form);
     std::erase(modal_, &form);
-    std::erase(topmost_, &form);
     if (active_ == &form) active_ = nullptr;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The desktop, one per process: the user at it, the windows that are loaded and shown, the active
-// and the topmost ones, the mouse pointer, message boxes, file dialogs, progress, and DoEvents,
+// The desktop, one per process: the user at it, the windows that are loaded and shown (each loaded
+// form owns a window of win::windows(), which holds its caption, activation and topmost placement), the mouse pointer, message boxes, file dialogs, progress, and DoEvents,
 // which runs what was posted to it and the timers that are due on win::clock(). Tests install a
 // desktop of their own with ScopedDesktop and move a ManualClock to make timers fire.
 
@@ -52,7 +52,7 @@ public:
     std::vector<Form*> openWindows() const { return shown_; }   // shown, in the order last activated
     std::vector<Form*> loadedForms() const { return loaded_; }
     bool isModal(const Form& form) const;
-    // A window kept above the others (a flag the windows set and read; it ends with the window).
+    // A window kept above the others; the placement belongs to the form's window and ends with it.
     void setTopmost(const Form& form, bool topmost);
     bool isTopmost(const Form& form) const;
 
@@ -63,7 +63,8 @@ private:
     void formShown(Form& form, bool modal);
     void formHidden(Form& form);
     void formUnloaded(Form& form);
-    void forget(const Form& form);
+    void forget(Form& form);
+    void closeWindow(Form& form);
     void activate(Form& form);
     User& requireUser(std::string_view need) const;
 
@@ -74,7 +75,6 @@ private:
     std::vector<Form*> loaded_;
     std::vector<Form*> shown_;
     std::vector<Form*> modal_;
-    std::vector<const Form*> topmost_;
     std::vector<std::function<void()>> posted_;
 };
 

@@ -1,7 +1,8 @@
 #include "platform/ui/flex_grid.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/convert.h"
 
 #include "platform/ui/detail/names.h"
-#include "platform/ui/detail/variant_values.h"
 #include "platform/ui/errors.h"
 #include "platform/ui/user_failure.h"
 
@@ -9,7 +10,6 @@
 
 namespace ui {
 
-using detail::sameName;
 using runtime::Variant;
 
 namespace {
@@ -287,63 +287,63 @@ void MSFlexGrid::moveTo(int row, int col) {
 }
 
 Variant MSFlexGrid::getProperty(std::string_view name) {
-    if (sameName(name, "Rows")) return rows();
-    if (sameName(name, "Cols")) return cols_;
-    if (sameName(name, "FixedRows")) return fixedRows_;
-    if (sameName(name, "FixedCols")) return fixedCols_;
-    if (sameName(name, "Row")) return row_;
-    if (sameName(name, "Col")) return col_;
-    if (sameName(name, "RowSel")) return rowSel_;
-    if (sameName(name, "ColSel")) return colSel_;
-    if (sameName(name, "TopRow")) return topRow_;
-    if (sameName(name, "Text")) return text();
-    if (sameName(name, "SelectionMode")) return selectionMode_;
-    if (sameName(name, "FillStyle")) return fillStyle_;
-    if (sameName(name, "CellBackColor")) return static_cast<std::int64_t>(cellBackColor());
-    if (sameName(name, "CellForeColor")) return static_cast<std::int64_t>(cellForeColor());
-    if (sameName(name, "CellAlignment")) return cellAlignment();
-    if (sameName(name, "CellFontBold")) return cellFontBold();
-    if (sameName(name, "MouseRow")) return mouseRow_;
-    if (sameName(name, "MouseCol")) return mouseCol_;
+    if (runtime::equalsNoCase(name, "Rows")) return rows();
+    if (runtime::equalsNoCase(name, "Cols")) return cols_;
+    if (runtime::equalsNoCase(name, "FixedRows")) return fixedRows_;
+    if (runtime::equalsNoCase(name, "FixedCols")) return fixedCols_;
+    if (runtime::equalsNoCase(name, "Row")) return row_;
+    if (runtime::equalsNoCase(name, "Col")) return col_;
+    if (runtime::equalsNoCase(name, "RowSel")) return rowSel_;
+    if (runtime::equalsNoCase(name, "ColSel")) return colSel_;
+    if (runtime::equalsNoCase(name, "TopRow")) return topRow_;
+    if (runtime::equalsNoCase(name, "Text")) return text();
+    if (runtime::equalsNoCase(name, "SelectionMode")) return selectionMode_;
+    if (runtime::equalsNoCase(name, "FillStyle")) return fillStyle_;
+    if (runtime::equalsNoCase(name, "CellBackColor")) return static_cast<std::int64_t>(cellBackColor());
+    if (runtime::equalsNoCase(name, "CellForeColor")) return static_cast<std::int64_t>(cellForeColor());
+    if (runtime::equalsNoCase(name, "CellAlignment")) return cellAlignment();
+    if (runtime::equalsNoCase(name, "CellFontBold")) return cellFontBold();
+    if (runtime::equalsNoCase(name, "MouseRow")) return mouseRow_;
+    if (runtime::equalsNoCase(name, "MouseCol")) return mouseCol_;
     return Control::getProperty(name);
 }
 
 void MSFlexGrid::setProperty(std::string_view name, const Variant& value) {
-    auto number = [&] { return static_cast<int>(detail::longOf(value)); };
-    if (sameName(name, "Rows")) return setRows(number());
-    if (sameName(name, "Cols")) return setCols(number());
-    if (sameName(name, "FixedRows")) return setFixedRows(number());
-    if (sameName(name, "FixedCols")) return setFixedCols(number());
-    if (sameName(name, "Row")) return setRow(number());
-    if (sameName(name, "Col")) return setCol(number());
-    if (sameName(name, "RowSel")) return setRowSel(number());
-    if (sameName(name, "ColSel")) return setColSel(number());
-    if (sameName(name, "TopRow")) return setTopRow(number());
-    if (sameName(name, "Text")) return setText(detail::textOf(value));
-    if (sameName(name, "SelectionMode")) return setSelectionMode(number());
-    if (sameName(name, "FillStyle")) return setFillStyle(number());
-    if (sameName(name, "CellBackColor")) return setCellBackColor(static_cast<Color>(detail::longOf(value)));
-    if (sameName(name, "CellForeColor")) return setCellForeColor(static_cast<Color>(detail::longOf(value)));
-    if (sameName(name, "CellAlignment")) return setCellAlignment(number());
-    if (sameName(name, "CellFontBold")) return setCellFontBold(detail::boolOf(value));
+    auto number = [&] { return static_cast<int>(runtime::toLong(value)); };
+    if (runtime::equalsNoCase(name, "Rows")) return setRows(number());
+    if (runtime::equalsNoCase(name, "Cols")) return setCols(number());
+    if (runtime::equalsNoCase(name, "FixedRows")) return setFixedRows(number());
+    if (runtime::equalsNoCase(name, "FixedCols")) return setFixedCols(number());
+    if (runtime::equalsNoCase(name, "Row")) return setRow(number());
+    if (runtime::equalsNoCase(name, "Col")) return setCol(number());
+    if (runtime::equalsNoCase(name, "RowSel")) return setRowSel(number());
+    if (runtime::equalsNoCase(name, "ColSel")) return setColSel(number());
+    if (runtime::equalsNoCase(name, "TopRow")) return setTopRow(number());
+    if (runtime::equalsNoCase(name, "Text")) return setText(runtime::toText(value));
+    if (runtime::equalsNoCase(name, "SelectionMode")) return setSelectionMode(number());
+    if (runtime::equalsNoCase(name, "FillStyle")) return setFillStyle(number());
+    if (runtime::equalsNoCase(name, "CellBackColor")) return setCellBackColor(static_cast<Color>(runtime::toLong(value)));
+    if (runtime::equalsNoCase(name, "CellForeColor")) return setCellForeColor(static_cast<Color>(runtime::toLong(value)));
+    if (runtime::equalsNoCase(name, "CellAlignment")) return setCellAlignment(number());
+    if (runtime::equalsNoCase(name, "CellFontBold")) return setCellFontBold(runtime::toBoolean(value));
     Control::setProperty(name, value);
 }
 
 Variant MSFlexGrid::invoke(std::string_view method, std::vector<Variant>& args) {
-    auto number = [&](std::size_t i) { return static_cast<int>(detail::longOf(args[i])); };
-    if (sameName(method, "TextMatrix") && args.size() == 2) return textMatrix(number(0), number(1));
-    if (sameName(method, "ColWidth") && args.size() == 1) return colWidth(number(0));
-    if (sameName(method, "AddItem") && (args.size() == 1 || args.size() == 2)) {
+    auto number = [&](std::size_t i) { return static_cast<int>(runtime::toLong(args[i])); };
+    if (runtime::equalsNoCase(method, "TextMatrix") && args.size() == 2) return textMatrix(number(0), number(1));
+    if (runtime::equalsNoCase(method, "ColWidth") && args.size() == 1) return colWidth(number(0));
+    if (runtime::equalsNoCase(method, "AddItem") && (args.size() == 1 || args.size() == 2)) {
         std::optional<int> index;
         if (args.size() == 2) index = number(1);
-        addItem(detail::textOf(args[0]), index);
+        addItem(runtime::toText(args[0]), index);
         return {};
     }
-    if (sameName(method, "RemoveItem") && args.size() == 1) {
+    if (runtime::equalsNoCase(method, "RemoveItem") && args.size() == 1) {
         removeItem(number(0));
         return {};
     }
-    if (sameName(method, "Clear") && args.empty()) {
+    if (runtime::equalsNoCase(method, "Clear") && args.empty()) {
         clear();
         return {};
     }

@@ -1,9 +1,10 @@
 #include "platform/ui/form.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/convert.h"
 
 #include "platform/ui/buttons.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/detail/names.h"
-#include "platform/ui/detail/variant_values.h"
 #include "platform/ui/errors.h"
 #include "platform/ui/user_control.h"
 
@@ -12,12 +13,18 @@
 
 namespace ui {
 
-using detail::sameName;
 using runtime::Variant;
 
 Form::Form(std::string name) : ControlSet(this, nullptr), name_(std::move(name)) {}
 
 Form::~Form() { desktop().forget(*this); }
+
+std::string Form::caption() const { return hWnd_ != win::NoWindow ? win::windows().text(hWnd_) : caption_; }
+
+void Form::setCaption(std::string caption) {
+    if (hWnd_ != win::NoWindow) win::windows().setText(hWnd_, caption);
+    caption_ = std::move(caption);
+}
 
 void Form::move(double left, double top, double width, double height) {
     if (width < 0 || height < 0) err::raise(err::InvalidPropertyValue);
@@ -164,50 +171,50 @@ void Form::forgetControl(const Control& control) {
 }
 
 Variant Form::getProperty(std::string_view name) {
-    if (sameName(name, "Name")) return name_;
-    if (sameName(name, "Caption")) return caption_;
-    if (sameName(name, "Tag")) return tag_;
-    if (sameName(name, "Visible")) return visible_;
-    if (sameName(name, "Enabled")) return enabled_;
-    if (sameName(name, "Left")) return left_;
-    if (sameName(name, "Top")) return top_;
-    if (sameName(name, "Width")) return width_;
-    if (sameName(name, "Height")) return height_;
-    if (sameName(name, "MousePointer")) return mousePointer_;
-    if (sameName(name, "FontName")) return font_.name;
-    if (sameName(name, "FontSize")) return font_.size;
-    if (sameName(name, "ForeColor")) return static_cast<std::int64_t>(foreColor_);
-    if (sameName(name, "BackColor")) return static_cast<std::int64_t>(backColor_);
+    if (runtime::equalsNoCase(name, "Name")) return name_;
+    if (runtime::equalsNoCase(name, "Caption")) return caption();
+    if (runtime::equalsNoCase(name, "Tag")) return tag_;
+    if (runtime::equalsNoCase(name, "Visible")) return visible_;
+    if (runtime::equalsNoCase(name, "Enabled")) return enabled_;
+    if (runtime::equalsNoCase(name, "Left")) return left_;
+    if (runtime::equalsNoCase(name, "Top")) return top_;
+    if (runtime::equalsNoCase(name, "Width")) return width_;
+    if (runtime::equalsNoCase(name, "Height")) return height_;
+    if (runtime::equalsNoCase(name, "MousePointer")) return mousePointer_;
+    if (runtime::equalsNoCase(name, "FontName")) return font_.name;
+    if (runtime::equalsNoCase(name, "FontSize")) return font_.size;
+    if (runtime::equalsNoCase(name, "ForeColor")) return static_cast<std::int64_t>(foreColor_);
+    if (runtime::equalsNoCase(name, "BackColor")) return static_cast<std::int64_t>(backColor_);
     return Object::getProperty(name);
 }
 
 void Form::setProperty(std::string_view name, const Variant& value) {
-    if (sameName(name, "Caption")) return setCaption(detail::textOf(value));
-    if (sameName(name, "Tag")) return setTag(detail::textOf(value));
-    if (sameName(name, "Visible")) return detail::boolOf(value) ? show() : hide();
-    if (sameName(name, "Enabled")) return setEnabled(detail::boolOf(value));
-    if (sameName(name, "Left")) return move(detail::doubleOf(value), top_, width_, height_);
-    if (sameName(name, "Top")) return move(left_, detail::doubleOf(value), width_, height_);
-    if (sameName(name, "Width")) return move(left_, top_, detail::doubleOf(value), height_);
-    if (sameName(name, "Height")) return move(left_, top_, width_, detail::doubleOf(value));
-    if (sameName(name, "MousePointer")) return setMousePointer(static_cast<int>(detail::longOf(value)));
-    if (sameName(name, "FontName")) return font_.name = detail::textOf(value), void();
-    if (sameName(name, "FontSize")) return font_.size = detail::doubleOf(value), void();
-    if (sameName(name, "ForeColor")) return setForeColor(static_cast<Color>(detail::longOf(value)));
-    if (sameName(name, "BackColor")) return setBackColor(static_cast<Color>(detail::longOf(value)));
+    if (runtime::equalsNoCase(name, "Caption")) return setCaption(runtime::toText(value));
+    if (runtime::equalsNoCase(name, "Tag")) return setTag(runtime::toText(value));
+    if (runtime::equalsNoCase(name, "Visible")) return runtime::toBoolean(value) ? show() : hide();
+    if (runtime::equalsNoCase(name, "Enabled")) return setEnabled(runtime::toBoolean(value));
+    if (runtime::equalsNoCase(name, "Left")) return move(runtime::toDouble(value), top_, width_, height_);
+    if (runtime::equalsNoCase(name, "Top")) return move(left_, runtime::toDouble(value), width_, height_);
+    if (runtime::equalsNoCase(name, "Width")) return move(left_, top_, runtime::toDouble(value), height_);
+    if (runtime::equalsNoCase(name, "Height")) return move(left_, top_, width_, runtime::toDouble(value));
+    if (runtime::equalsNoCase(name, "MousePointer")) return setMousePointer(static_cast<int>(runtime::toLong(value)));
+    if (runtime::equalsNoCase(name, "FontName")) return font_.name = runtime::toText(value), void();
+    if (runtime::equalsNoCase(name, "FontSize")) return font_.size = runtime::toDouble(value), void();
+    if (runtime::equalsNoCase(name, "ForeColor")) return setForeColor(static_cast<Color>(runtime::toLong(value)));
+    if (runtime::equalsNoCase(name, "BackColor")) return setBackColor(static_cast<Color>(runtime::toLong(value)));
     Object::setProperty(name, value);
 }
 
 Variant Form::invoke(std::string_view method, std::vector<Variant>& args) {
-    if (sameName(method, "Show") && args.size() <= 1) {
-        show(args.empty() ? vbModeless : static_cast<int>(detail::longOf(args[0])));
+    if (runtime::equalsNoCase(method, "Show") && args.size() <= 1) {
+        show(args.empty() ? vbModeless : static_cast<int>(runtime::toLong(args[0])));
         return {};
     }
-    if (sameName(method, "Hide") && args.empty()) {
+    if (runtime::equalsNoCase(method, "Hide") && args.empty()) {
         hide();
         return {};
     }
-    if (sameName(method, "Refresh") && args.empty()) return {};
+    if (runtime::equalsNoCase(method, "Refresh") && args.empty()) return {};
     return Object::invoke(method, args);
 }
 

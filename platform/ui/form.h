@@ -10,6 +10,7 @@
 #include "platform/runtime/event.h"
 #include "platform/runtime/object.h"
 #include "platform/ui/control_set.h"
+#include "platform/win/window_table.h"
 
 #include <string>
 #include <string_view>
@@ -39,8 +40,11 @@ public:
     std::string typeName() const override { return name_; }
     const std::string& name() const { return name_; }
 
-    const std::string& caption() const { return caption_; }
-    void setCaption(std::string caption) { caption_ = std::move(caption); }
+    // While loaded the caption is the window's text, which others may set (the active window's caption).
+    std::string caption() const;
+    void setCaption(std::string caption);
+    // The window of a loaded form; win::NoWindow otherwise.
+    win::WindowHandle hWnd() const { return hWnd_; }
     const std::string& tag() const { return tag_; }
     void setTag(std::string tag) { tag_ = std::move(tag); }
     const Font& font() const { return font_; }
@@ -115,6 +119,7 @@ private:
     bool loaded_ = false;
     bool visible_ = false;
     bool resizedOnce_ = false;
+    win::WindowHandle hWnd_ = win::NoWindow;
     Control* activeControl_ = nullptr;
 };
 

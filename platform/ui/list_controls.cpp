@@ -1,14 +1,14 @@
 #include "platform/ui/list_controls.h"
+#include "platform/runtime/convert.h"
+#include "platform/runtime/text.h"
 
 #include "platform/ui/detail/names.h"
 #include "platform/ui/detail/utf8.h"
-#include "platform/ui/detail/variant_values.h"
 #include "platform/ui/errors.h"
 #include "platform/ui/user_failure.h"
 
 namespace ui {
 
-using detail::sameName;
 using runtime::Variant;
 
 namespace {
@@ -16,7 +16,7 @@ namespace {
 // What a person reads at the start of an entry: the text before a run of two or more blanks.
 std::string readable(const std::string& entry) {
     auto gap = entry.find("  ");
-    return detail::trimmed(gap == std::string::npos ? entry : entry.substr(0, gap));
+    return runtime::trim(gap == std::string::npos ? entry : entry.substr(0, gap));
 }
 
 }  // namespace
@@ -83,7 +83,7 @@ void ListControl::setListIndex(int index) {
 
 int ListControl::findExact(std::string_view entry) const {
     for (int i = 0; i < listCount(); ++i) {
-        if (detail::lowerAscii(items_[static_cast<std::size_t>(i)].text) == detail::lowerAscii(entry)) return i;
+        if (runtime::lcase(items_[static_cast<std::size_t>(i)].text) == runtime::lcase(entry)) return i;
     }
     return -1;
 }
@@ -95,7 +95,7 @@ void ListControl::choose(std::string_view entry) {
     if (match < 0) {
         std::vector<int> readsAs;
         for (int i = 0; i < listCount(); ++i) {
-            if (detail::lowerAscii(readable(items_[static_cast<std::size_t>(i)].text)) == detail::lowerAscii(entry)) {
+            if (runtime::lcase(readable(items_[static_cast<std::size_t>(i)].text)) == runtime::lcase(entry)) {
                 readsAs.push_back(i);
             }
         }
@@ -111,36 +111,36 @@ void ListControl::choose(std::string_view entry) {
 }
 
 Variant ListControl::getProperty(std::string_view name) {
-    if (sameName(name, "Text")) return text();
-    if (sameName(name, "ListIndex")) return listIndex_;
-    if (sameName(name, "ListCount")) return listCount();
-    if (sameName(name, "NewIndex")) return newIndex_;
+    if (runtime::equalsNoCase(name, "Text")) return text();
+    if (runtime::equalsNoCase(name, "ListIndex")) return listIndex_;
+    if (runtime::equalsNoCase(name, "ListCount")) return listCount();
+    if (runtime::equalsNoCase(name, "NewIndex")) return newIndex_;
     return Control::getProperty(name);
 }
 
 void ListControl::setProperty(std::string_view name, const Variant& value) {
-    if (sameName(name, "ListIndex")) return setListIndex(static_cast<int>(detail::longOf(value)));
+    if (runtime::equalsNoCase(name, "ListIndex")) return setListIndex(static_cast<int>(runtime::toLong(value)));
     Control::setProperty(name, value);
 }
 
 Variant ListControl::invoke(std::string_view method, std::vector<Variant>& args) {
-    if (sameName(method, "AddItem") && (args.size() == 1 || args.size() == 2)) {
+    if (runtime::equalsNoCase(method, "AddItem") && (args.size() == 1 || args.size() == 2)) {
         std::optional<int> index;
-        if (args.size() == 2) index = static_cast<int>(detail::longOf(args[1]));
-        addItem(detail::textOf(args[0]), index);
+        if (args.size() == 2) index = static_cast<int>(runtime::toLong(args[1]));
+        addItem(runtime::toText(args[0]), index);
         return {};
     }
-    if (sameName(method, "RemoveItem") && args.size() == 1) {
-        removeItem(static_cast<int>(detail::longOf(args[0])));
+    if (runtime::equalsNoCase(method, "RemoveItem") && args.size() == 1) {
+        removeItem(static_cast<int>(runtime::toLong(args[0])));
         return {};
     }
-    if (sameName(method, "Clear") && args.empty()) {
+    if (runtime::equalsNoCase(method, "Clear") && args.empty()) {
         clear();
         return {};
     }
-    if ((sameName(method, "List") || sameName(method, "ItemData")) && args.size() == 1) {
-        int index = static_cast<int>(detail::longOf(args[0]));
-        if (sameName(method, "List")) return list(index);
+    if ((runtime::equalsNoCase(method, "List") || runtime::equalsNoCase(method, "ItemData")) && args.size() == 1) {
+        int index = static_cast<int>(runtime::toLong(args[0]));
+        if (runtime::equalsNoCase(method, "List")) return list(index);
         return static_cast<std::int64_t>(itemData(index));
     }
     return Control::invoke(method, args);
@@ -198,13 +198,13 @@ void ComboBox::acceptKey(int keyAscii) {
 }
 
 Variant ComboBox::getProperty(std::string_view name) {
-    if (sameName(name, "Style")) return style_;
+    if (runtime::equalsNoCase(name, "Style")) return style_;
     return ListControl::getProperty(name);
 }
 
 void ComboBox::setProperty(std::string_view name, const Variant& value) {
-    if (sameName(name, "Text")) return setText(detail::textOf(value));
-    if (sameName(name, "Style")) return setStyle(static_cast<int>(detail::longOf(value)));
+    if (runtime::equalsNoCase(name, "Text")) return setText(runtime::toText(value));
+    if (runtime::equalsNoCase(name, "Style")) return setStyle(static_cast<int>(runtime::toLong(value)));
     ListControl::setProperty(name, value);
 }
 

@@ -1,4 +1,5 @@
 #include "platform/ui/message_box.h"
+#include "platform/runtime/text.h"
 
 #include "platform/ui/desktop.h"
 #include "platform/ui/detail/names.h"
@@ -53,9 +54,9 @@ std::string answerName(int answer) {
 }
 
 std::optional<int> answerNamed(std::string_view caption) {
-    std::string plain = detail::trimmed(detail::withoutAccessKey(caption));
+    std::string plain = runtime::trim(detail::withoutAccessKey(caption));
     for (int answer = vbOK; answer <= vbNo; ++answer) {
-        if (detail::sameName(plain, answerName(answer))) return answer;
+        if (runtime::equalsNoCase(plain, answerName(answer))) return answer;
     }
     return std::nullopt;
 }

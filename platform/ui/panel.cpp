@@ -1,14 +1,14 @@
 #include "platform/ui/panel.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/convert.h"
 
 #include "platform/ui/desktop.h"
 #include "platform/ui/detail/names.h"
-#include "platform/ui/detail/variant_values.h"
 #include "platform/ui/errors.h"
 #include "platform/ui/form.h"
 
 namespace ui {
 
-using detail::sameName;
 using runtime::Variant;
 
 SSPanel::SSPanel() : Control("SSPanel") { setBackColor(vbButtonFace); }
@@ -33,22 +33,22 @@ std::string SSPanel::displayText() const {
 }
 
 Variant SSPanel::getProperty(std::string_view name) {
-    if (sameName(name, "Caption")) return caption_;
-    if (sameName(name, "Alignment")) return alignment_;
-    if (sameName(name, "FloodType")) return floodType_;
-    if (sameName(name, "FloodPercent")) return floodPercent_;
-    if (sameName(name, "FloodShowPct")) return floodShowPct_;
-    if (sameName(name, "FloodColor")) return static_cast<std::int64_t>(floodColor_);
+    if (runtime::equalsNoCase(name, "Caption")) return caption_;
+    if (runtime::equalsNoCase(name, "Alignment")) return alignment_;
+    if (runtime::equalsNoCase(name, "FloodType")) return floodType_;
+    if (runtime::equalsNoCase(name, "FloodPercent")) return floodPercent_;
+    if (runtime::equalsNoCase(name, "FloodShowPct")) return floodShowPct_;
+    if (runtime::equalsNoCase(name, "FloodColor")) return static_cast<std::int64_t>(floodColor_);
     return Control::getProperty(name);
 }
 
 void SSPanel::setProperty(std::string_view name, const Variant& value) {
-    if (sameName(name, "Caption")) return setCaption(detail::textOf(value));
-    if (sameName(name, "Alignment")) return setAlignment(static_cast<int>(detail::longOf(value)));
-    if (sameName(name, "FloodType")) return setFloodType(static_cast<int>(detail::longOf(value)));
-    if (sameName(name, "FloodPercent")) return setFloodPercent(static_cast<int>(detail::longOf(value)));
-    if (sameName(name, "FloodShowPct")) return setFloodShowPct(detail::boolOf(value));
-    if (sameName(name, "FloodColor")) return setFloodColor(static_cast<Color>(detail::longOf(value)));
+    if (runtime::equalsNoCase(name, "Caption")) return setCaption(runtime::toText(value));
+    if (runtime::equalsNoCase(name, "Alignment")) return setAlignment(static_cast<int>(runtime::toLong(value)));
+    if (runtime::equalsNoCase(name, "FloodType")) return setFloodType(static_cast<int>(runtime::toLong(value)));
+    if (runtime::equalsNoCase(name, "FloodPercent")) return setFloodPercent(static_cast<int>(runtime::toLong(value)));
+    if (runtime::equalsNoCase(name, "FloodShowPct")) return setFloodShowPct(runtime::toBoolean(value));
+    if (runtime::equalsNoCase(name, "FloodColor")) return setFloodColor(static_cast<Color>(runtime::toLong(value)));
     Control::setProperty(name, value);
 }
 

@@ -1,4 +1,5 @@
 #include "platform/ui/scripted_user.h"
+#include "platform/runtime/text.h"
 
 #include "platform/ui/detail/names.h"
 #include "platform/ui/form.h"
@@ -81,7 +82,7 @@ void ScriptedUser::actIn(Form& window) {
     std::string shown = "the window " + quoted(window.name()) + " (" + quoted(window.caption()) + ")";
     auto* step = script_.empty() ? nullptr : std::get_if<WindowStep>(&script_.front());
     if (!step) fail("unexpected: " + shown + "; the script expected " + expected());
-    if (!detail::sameName(step->nameOrCaption, window.name()) && step->nameOrCaption != window.caption()) {
+    if (!runtime::equalsNoCase(step->nameOrCaption, window.name()) && step->nameOrCaption != window.caption()) {
         fail("unexpected: " + shown + "; the script expected the window " + quoted(step->nameOrCaption));
     }
     auto action = std::move(step->action);

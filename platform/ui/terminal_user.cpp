@@ -1,4 +1,5 @@
 #include "platform/ui/terminal_user.h"
+#include "platform/runtime/text.h"
 
 #include "platform/ui/buttons.h"
 #include "platform/ui/detail/names.h"
@@ -13,9 +14,6 @@
 
 namespace ui {
 
-using detail::containsIgnoringCase;
-using detail::sameName;
-using detail::trimmed;
 using detail::withoutAccessKey;
 
 namespace {
@@ -53,7 +51,7 @@ std::string captionsOf(const std::vector<CommandButton*>& buttons) {
 
 CommandButton* buttonNamed(const std::vector<CommandButton*>& buttons, std::string_view caption) {
     for (CommandButton* button : buttons) {
-        if (sameName(trimmed(withoutAccessKey(button->caption())), trimmed(caption))) return button;
+        if (runtime::equalsNoCase(runtime::trim(withoutAccessKey(button->caption())), runtime::trim(caption))) return button;
     }
     return nullptr;
 }
@@ -91,7 +89,7 @@ std::ostream& TerminalUser::out() {
 
 const TerminalAnswer* TerminalUser::answerFor(std::string_view text) const {
     for (const auto& answer : options_.answers) {
-        if (containsIgnoringCase(text, answer.text)) return &answer;
+        if ((runtime::instr(text, answer.text, runtime::Compare::Text) != 0)) return &answer;
     }
     return nullptr;
 }
@@ -103,7 +101,8 @@ std::optional<std::string> TerminalUser::ask(const std::string& prompt) {
         terminal_.out << '\n';
         return std::nullopt;
     }
-    return trimmed(line);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return runtime::trim(line);
 }
 
 int TerminalUser::answer(const MessageBox& box) {
@@ -132,8 +131,8 @@ int TerminalUser::answer(const MessageBox& box) {
             if (typed->empty()) return box.defaultAnswer();
             std::vector<int> matches;
             for (int answer : offered) {
-                std::string name = detail::lowerAscii(answerName(answer));
-                if (name.rfind(detail::lowerAscii(*typed), 0) == 0) matches.push_back(answer);
+                std::string name = runtime::lcase(answerName(answer));
+                if (name.rfind(runtime::lcase(*typed), 0) == 0) matches.push_back(answer);
             }
             if (matches.size() == 1) return matches.front();
             prompt = "Please answer " + buttonsText(box) + " ? ";

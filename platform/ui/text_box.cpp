@@ -1,15 +1,15 @@
 #include "platform/ui/text_box.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/convert.h"
 
 #include "platform/ui/detail/names.h"
 #include "platform/ui/detail/utf8.h"
-#include "platform/ui/detail/variant_values.h"
 #include "platform/ui/errors.h"
 
 #include <algorithm>
 
 namespace ui {
 
-using detail::sameName;
 using runtime::Variant;
 
 TextBox::TextBox() : Control("TextBox") {}
@@ -92,24 +92,24 @@ void TextBox::acceptKey(int keyAscii) {
 }
 
 Variant TextBox::getProperty(std::string_view name) {
-    if (sameName(name, "Text")) return text();
-    if (sameName(name, "MaxLength")) return maxLength_;
-    if (sameName(name, "Locked")) return locked_;
-    if (sameName(name, "SelStart")) return selStart_;
-    if (sameName(name, "SelLength")) return selLength_;
-    if (sameName(name, "SelText")) return selText();
-    if (sameName(name, "Alignment")) return alignment_;
+    if (runtime::equalsNoCase(name, "Text")) return text();
+    if (runtime::equalsNoCase(name, "MaxLength")) return maxLength_;
+    if (runtime::equalsNoCase(name, "Locked")) return locked_;
+    if (runtime::equalsNoCase(name, "SelStart")) return selStart_;
+    if (runtime::equalsNoCase(name, "SelLength")) return selLength_;
+    if (runtime::equalsNoCase(name, "SelText")) return selText();
+    if (runtime::equalsNoCase(name, "Alignment")) return alignment_;
     return Control::getProperty(name);
 }
 
 void TextBox::setProperty(std::string_view name, const Variant& value) {
-    if (sameName(name, "Text")) return setText(detail::textOf(value));
-    if (sameName(name, "MaxLength")) return setMaxLength(static_cast<int>(detail::longOf(value)));
-    if (sameName(name, "Locked")) return setLocked(detail::boolOf(value));
-    if (sameName(name, "SelStart")) return setSelStart(static_cast<int>(detail::longOf(value)));
-    if (sameName(name, "SelLength")) return setSelLength(static_cast<int>(detail::longOf(value)));
-    if (sameName(name, "SelText")) return setSelText(detail::textOf(value));
-    if (sameName(name, "Alignment")) return setAlignment(static_cast<int>(detail::longOf(value)));
+    if (runtime::equalsNoCase(name, "Text")) return setText(runtime::toText(value));
+    if (runtime::equalsNoCase(name, "MaxLength")) return setMaxLength(static_cast<int>(runtime::toLong(value)));
+    if (runtime::equalsNoCase(name, "Locked")) return setLocked(runtime::toBoolean(value));
+    if (runtime::equalsNoCase(name, "SelStart")) return setSelStart(static_cast<int>(runtime::toLong(value)));
+    if (runtime::equalsNoCase(name, "SelLength")) return setSelLength(static_cast<int>(runtime::toLong(value)));
+    if (runtime::equalsNoCase(name, "SelText")) return setSelText(runtime::toText(value));
+    if (runtime::equalsNoCase(name, "Alignment")) return setAlignment(static_cast<int>(runtime::toLong(value)));
     Control::setProperty(name, value);
 }
 

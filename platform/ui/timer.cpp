@@ -1,7 +1,8 @@
 #include "platform/ui/timer.h"
+#include "platform/runtime/convert.h"
+#include "platform/runtime/text.h"
 
 #include "platform/ui/detail/names.h"
-#include "platform/ui/detail/variant_values.h"
 #include "platform/ui/errors.h"
 #include "platform/win/clock.h"
 
@@ -42,12 +43,12 @@ void Timer::fire() {
 }
 
 runtime::Variant Timer::getProperty(std::string_view name) {
-    if (detail::sameName(name, "Interval")) return interval_;
+    if (runtime::equalsNoCase(name, "Interval")) return interval_;
     return Control::getProperty(name);
 }
 
 void Timer::setProperty(std::string_view name, const runtime::Variant& value) {
-    if (detail::sameName(name, "Interval")) return setInterval(static_cast<int>(detail::longOf(value)));
+    if (runtime::equalsNoCase(name, "Interval")) return setInterval(static_cast<int>(runtime::toLong(value)));
     Control::setProperty(name, value);
 }
 

@@ -59,6 +59,8 @@ bool WindowTable::activate(WindowHandle window) {
     return true;
 }
 
+void WindowTable::deactivate(WindowHandle window) { std::erase(activation_, window); }
+
 WindowTable& windows() {
     static WindowTable table;
     return table;

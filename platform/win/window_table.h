@@ -28,6 +28,8 @@ public:
 
     WindowHandle active() const;
     bool activate(WindowHandle window);
+    // A hidden window is no longer active; the one activated before it is.
+    void deactivate(WindowHandle window);
 
 private:
     struct Window {
