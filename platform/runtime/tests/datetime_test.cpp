@@ -1,4 +1,5 @@
 #include "platform/runtime/datetime.h"
+#include "testkit/error_of.h"
 
 #include "platform/runtime/error.h"
 
@@ -12,14 +13,7 @@ namespace {
 
 using namespace runtime;
 
-int errorOf(auto&& call) {
-    try {
-        call();
-    } catch (const RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using testkit::errorOf;
 
 constexpr double Second = 1.0 / 86400;
 

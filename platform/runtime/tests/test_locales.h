@@ -1,7 +1,7 @@
 #pragma once
 // The user settings the conversion and format tables run under.
 
-#include "platform/runtime/error.h"
+#include "testkit/error_of.h"
 #include "platform/runtime/locale.h"
 
 #include <array>
@@ -17,15 +17,6 @@ inline Locale otherSeparators() { return Locale{"dd.mm.yyyy", "HH:MM", ".", ":",
 inline std::array<Locale, 3> tableLocales() { return {dayFirst(), monthFirst(), otherSeparators()}; }
 inline const std::array<std::string, 3> LocaleNames = {"day first", "month first", "other separators"};
 
-// The number of the run-time error the call raises, 0 when it raises none.
-template <class Call>
-int errorOf(Call&& call) {
-    try {
-        call();
-    } catch (const RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using testkit::errorOf;
 
 }  // namespace runtime::testing

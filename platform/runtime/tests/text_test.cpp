@@ -1,4 +1,5 @@
 #include "platform/runtime/text.h"
+#include "testkit/error_of.h"
 
 #include "platform/runtime/error.h"
 
@@ -11,14 +12,7 @@ namespace {
 
 using namespace runtime;
 
-int errorOf(auto&& call) {
-    try {
-        call();
-    } catch (const RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using testkit::errorOf;
 
 TEST(Text, TrimRemovesUnicodeBlanksButKeepsTabsAndLineBreaks) {
     struct Case {

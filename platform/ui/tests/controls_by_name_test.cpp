@@ -1,4 +1,5 @@
 #include "platform/ui/toolkit.h"
+#include "testkit/error_of.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +13,7 @@ namespace {
 
 using runtime::Variant;
 
-int errorNumber(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const runtime::RuntimeError& error) {
-        return error.number();
-    }
-    return 0;
-}
+using testkit::errorOf;
 
 struct Kind {
     std::function<Control&(Form&)> place;
@@ -81,8 +75,8 @@ TEST(ControlByName, AMemberAKindDoesNotHaveRaises438) {
     ScopedDesktop desk;
     Form form("SearchFrm");
     auto& search = form.add<TextBox>("Srch__Txt");
-    EXPECT_EQ(errorNumber([&] { search.setProperty("Caption", "1"); }), runtime::err::NotSupported);
-    EXPECT_EQ(errorNumber([&] { search.getProperty("FloodPercent"); }), runtime::err::NotSupported);
+    EXPECT_EQ(errorOf([&] { search.setProperty("Caption", "1"); }), runtime::err::NotSupported);
+    EXPECT_EQ(errorOf([&] { search.getProperty("FloodPercent"); }), runtime::err::NotSupported);
 }
 
 TEST(Form, FindsControlsByNameAndArraysByIndex) {
@@ -96,10 +90,10 @@ TEST(Form, FindsControlsByNameAndArraysByIndex) {
     EXPECT_EQ(&form.control("size__lbl", 1), &size1);
     EXPECT_EQ(form.get<Label>("Size__Lbl", 0).index(), 0);
     EXPECT_EQ(form.controls(), (std::vector<Control*>{&path, &size0, &size1}));
-    EXPECT_EQ(errorNumber([&] { form.control("Name__Lbl"); }), err::ControlNotFound);
-    EXPECT_EQ(errorNumber([&] { form.control("Size__Lbl", 2); }), err::ControlArrayElementMissing);
-    EXPECT_EQ(errorNumber([&] { form.get<Label>("Asft__Txt"); }), runtime::err::TypeMismatch);
-    EXPECT_EQ(errorNumber([&] { form.add<Label>("asft__txt"); }), err::AlreadyLoaded);
+    EXPECT_EQ(errorOf([&] { form.control("Name__Lbl"); }), err::ControlNotFound);
+    EXPECT_EQ(errorOf([&] { form.control("Size__Lbl", 2); }), err::ControlArrayElementMissing);
+    EXPECT_EQ(errorOf([&] { form.get<Label>("Asft__Txt"); }), runtime::err::TypeMismatch);
+    EXPECT_EQ(errorOf([&] { form.add<Label>("asft__txt"); }), err::AlreadyLoaded);
 }
 
 TEST(Form, LoadsArrayElementsAtRunTimeLikeTheLowestOne) {
@@ -118,7 +112,7 @@ TEST(Form, LoadsArrayElementsAtRunTimeLikeTheLowestOne) {
 
     form.unloadElement("Swit__Lbl", 1);
     EXPECT_EQ(form.find("Swit__Lbl", 1), nullptr);
-    EXPECT_EQ(errorNumber([&] { form.unloadElement("Swit__Lbl", 0); }), err::CannotUnloadDesignControl);
+    EXPECT_EQ(errorOf([&] { form.unloadElement("Swit__Lbl", 0); }), err::CannotUnloadDesignControl);
 }
 
 TEST(Form, ControlsTakeTheWindowsFontWhenPlaced) {
@@ -145,7 +139,7 @@ TEST(Localising, TabsButtonsAndColumnHeadersCarryTheirTexts) {
     EXPECT_EQ(tabs.tab(1).tag, "19");
     EXPECT_EQ(toolbar.button(1).toolTipText, "32");
     EXPECT_EQ(list.columnHeader(1).tag, "37");
-    EXPECT_EQ(errorNumber([&] { tabs.tab(2); }), runtime::err::SubscriptOutOfRange);
+    EXPECT_EQ(errorOf([&] { tabs.tab(2); }), runtime::err::SubscriptOutOfRange);
     toolbar.clickButton("NEW");
     tabs.chooseTab("general");
     EXPECT_EQ(pressed, 1);

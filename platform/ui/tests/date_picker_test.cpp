@@ -1,4 +1,5 @@
 #include "platform/ui/toolkit.h"
+#include "testkit/error_of.h"
 #include "platform/win/clock.h"
 
 #include <gtest/gtest.h>
@@ -15,14 +16,7 @@ using runtime::Variant;
 constexpr DateValue christmas2002{37615};
 constexpr DateValue newYear2003{37622};
 
-int errorNumber(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const runtime::RuntimeError& error) {
-        return error.number();
-    }
-    return 0;
-}
+using testkit::errorOf;
 
 TEST(DTPicker, HoldsNoDateOnlyWithItsCheckBox) {
     win::ManualClock clock(DateValue{37615.5});
@@ -34,7 +28,7 @@ TEST(DTPicker, HoldsNoDateOnlyWithItsCheckBox) {
     auto counted = expected.onChange.connect([&] { ++changes; });
 
     EXPECT_EQ(expected.value(), Variant(christmas2002));   // today when placed
-    EXPECT_EQ(errorNumber([&] { expected.setValue(Null); }), err::InvalidPropertyValue);
+    EXPECT_EQ(errorOf([&] { expected.setValue(Null); }), err::InvalidPropertyValue);
 
     expected.setCheckBox(true);
     expected.setValue(Null);
@@ -62,11 +56,11 @@ TEST(DTPicker, KeepsItsValueBetweenMinDateAndMaxDate) {
     start.setCustomFormat("dd/MM/yyyy");
     start.setMinDate(christmas2002);
 
-    EXPECT_EQ(errorNumber([&] { start.setValue(DateValue{37614}); }), err::InvalidPropertyValue);
+    EXPECT_EQ(errorOf([&] { start.setValue(DateValue{37614}); }), err::InvalidPropertyValue);
     EXPECT_THROW(start.pick(DateValue{37614}), UserFailure);
     start.setValue(DateValue{37616.25});
     EXPECT_EQ(start.value(), Variant(DateValue{37616.25}));
-    EXPECT_EQ(errorNumber([&] { start.setValue(Variant("tomorrow")); }), runtime::err::TypeMismatch);
+    EXPECT_EQ(errorOf([&] { start.setValue(Variant("tomorrow")); }), runtime::err::TypeMismatch);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "platform/ui/toolkit.h"
+#include "testkit/error_of.h"
 
 #include <gtest/gtest.h>
 
@@ -8,14 +9,7 @@
 namespace ui {
 namespace {
 
-int errorNumber(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const runtime::RuntimeError& error) {
-        return error.number();
-    }
-    return 0;
-}
+using testkit::errorOf;
 
 // A result grid as the search window has it: a header row and a hidden key column.
 struct ResultGrid {
@@ -56,8 +50,8 @@ TEST(MSFlexGrid, HoldsCellsBelowFixedHeaderRowsAndColumns) {
     EXPECT_EQ(grid.textMatrix(0, 1), "");
     EXPECT_EQ(grid.rows(), 9);
 
-    EXPECT_EQ(errorNumber([&] { grid.setRow(9); }), err::InvalidRow);
-    EXPECT_EQ(errorNumber([&] { grid.textMatrix(0, 3); }), err::InvalidArrayIndex);
+    EXPECT_EQ(errorOf([&] { grid.setRow(9); }), err::InvalidRow);
+    EXPECT_EQ(errorOf([&] { grid.textMatrix(0, 3); }), err::InvalidArrayIndex);
 }
 
 TEST(MSFlexGrid, RemovingRowsStopsAtTheLastRowThatIsNotFixed) {
@@ -66,7 +60,7 @@ TEST(MSFlexGrid, RemovingRowsStopsAtTheLastRowThatIsNotFixed) {
     result.grid.removeItem(1);
     result.grid.removeItem(1);
     EXPECT_EQ(result.grid.textMatrix(1, 1), "Beta");
-    EXPECT_EQ(errorNumber([&] { result.grid.removeItem(1); }), err::CannotRemoveLastRow);
+    EXPECT_EQ(errorOf([&] { result.grid.removeItem(1); }), err::CannotRemoveLastRow);
 }
 
 TEST(MSFlexGrid, CellColoursFollowTheCurrentCellOrTheWholeSelection) {

@@ -1,4 +1,5 @@
 #include "platform/ui/toolkit.h"
+#include "testkit/error_of.h"
 
 #include <gtest/gtest.h>
 
@@ -7,14 +8,7 @@
 namespace ui {
 namespace {
 
-int errorNumber(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const runtime::RuntimeError& error) {
-        return error.number();
-    }
-    return 0;
-}
+using testkit::errorOf;
 
 TEST(ComboBox, SelectingAnEntryRaisesClickAndSetsTheText) {
     ScopedDesktop desk;
@@ -40,8 +34,8 @@ TEST(ComboBox, SelectingAnEntryRaisesClickAndSetsTheText) {
     EXPECT_EQ(status.listIndex(), 1);
     EXPECT_EQ(clicks, 2);
 
-    EXPECT_EQ(errorNumber([&] { status.setText("Pending"); }), err::ReadOnlyProperty);
-    EXPECT_EQ(errorNumber([&] { status.setListIndex(3); }), err::InvalidPropertyValue);
+    EXPECT_EQ(errorOf([&] { status.setText("Pending"); }), err::ReadOnlyProperty);
+    EXPECT_EQ(errorOf([&] { status.setListIndex(3); }), err::InvalidPropertyValue);
     EXPECT_EQ(status.list(3), "");
 }
 
