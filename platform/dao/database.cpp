@@ -1,0 +1,172 @@
+#include "platform/dao/dao.h"
+
+#include "platform/dao/detail/connection.h"
+#include "platform/dao/detail/recordset_state.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/jet_errors.h"
+#include "platform/runtime/text.h"
+
+#include <system_error>
+
+namespace dao {
+
+namespace err = runtime::err;
+using runtime::raise;
+
+std::string passwordOf(std::string_view connect) {
+    std::size_t start = 0;
+    while (start <= connect.size()) {
+        std::size_t end = connect.find(';', start);
+        if (end == std::string_view::npos) end = connect.size();
+        std::string_view part = connect.substr(start, end - start);
+        if (auto equals = part.find('='); equals != std::string_view::npos) {
+            if (runtime::equalsNoCase(runtime::trim(part.substr(0, equals)), "pwd"))
+                return std::string(part.substr(equals + 1));
+        }
+        start = end + 1;
+    }
+    return {};
+}
+
+DatabasePtr OpenDatabase(const std::filesystem::path& name, bool exclusive, bool readOnly, std::string_view connect) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(name, ec))
+        raise(err::CouldNotFindFile, "Could not find file '" + name.string() + "'.");
+    auto connection = std::make_shared<detail::Connection>(name.string(), false, exclusive, readOnly, passwordOf(connect));
+    return DatabasePtr(new Database(std::move(connection), name.string()));
+}
+
+DatabasePtr CreateDatabase(const std::filesystem::path& name, std::string_view connect) {
+    std::error_code ec;
+    if (std::filesystem::exists(name, ec)) raise(err::DatabaseAlreadyExists, "Database already exists.");
+    auto connection = std::make_shared<detail::Connection>(name.string(), true, false, false, passwordOf(connect));
+    return DatabasePtr(new Database(std::move(connection), name.string()));
+}
+
+Database::Database(std::shared_ptr<detail::Connection> connection, std::string name)
+    : connection_(std::move(connection)), name_(std::move(name)) {
+    tableDefs_.connection_ = connection_;
+}
+
+Database::~Database() = default;
+
+detail::Connection& Database::connection() const {
+    if (!connection_ || !connection_->isOpen()) raise(err::ObjectInvalid, "Object invalid or no longer set.");
+    return *connection_;
+}
+
+bool Database::IsOpen() const { return connection_ && connection_->isOpen(); }
+
+void Database::Close() {
+    if (!IsOpen()) raise(err::ObjectInvalid, "Object invalid or no longer set.");
+    connection_->close();
+}
+
+RecordsetPtr Database::CreateDynaset(std::string_view sql) { return open(sql, false); }
+
+RecordsetPtr Database::CreateSnapshot(std::string_view sql) { return open(sql, true); }
+
+RecordsetPtr Database::open(std::string_view sql, bool readOnly) {
+    auto& c = connection();
+    const detail::Translation& translation = c.translate(sql);
+    if (translation.kind != detail::StatementKind::Select)
+        raise(err::InvalidArgument, "Invalid argument.");
+    auto state = std::make_unique<detail::RecordsetState>();
+    state->connection = connection_;
+    state->plan = translation.select;
+    state->sql = translation.sql;
+    state->keyset = translation.select.keyset;
+    state->readOnly = readOnly || !state->keyset || c.readOnly();
+    state->load();
+    return RecordsetPtr(new Recordset(std::move(state)));
+}
+
+void Database::Execute(std::string_view sql) {
+    auto& c = connection();
+    const detail::Translation translation = c.translate(sql);
+    if (translation.kind == detail::StatementKind::Select)
+        raise(err::CannotExecuteSelect, "Cannot execute a select query.");
+    const long changed = c.execute(translation.sql);
+    switch (translation.kind) {
+        case detail::StatementKind::Update:
+        case detail::StatementKind::Delete:
+        case detail::StatementKind::Insert: recordsAffected_ = changed; break;
+        default:
+            recordsAffected_ = 0;
+            c.reloadSchema();
+            break;
+    }
+}
+
+dao::TableDefs& Database::TableDefs() {
+    connection();
+    if (tableDefs_.tables_.empty()) tableDefs_.Refresh();
+    return tableDefs_;
+}
+
+void Database::RunIndivisibly(const std::function<void()>& step) {
+    auto& c = connection();
+    c.begin();
+    try {
+        step();
+    } catch (...) {
+        if (connection_->isOpen()) connection_->rollback();
+        throw;
+    }
+    c.commit();
+}
+
+std::vector<std::string> Database::QueryPlan(std::string_view sql) {
+    auto& c = connection();
+    const detail::Translation translation = c.translate(sql);
+    std::vector<std::string> lines;
+    const std::string& statement =
+        translation.kind == detail::StatementKind::Select && translation.select.keyset ? translation.select.keysetSql
+                                                                                        : translation.sql;
+    auto plan = c.prepare("EXPLAIN QUERY PLAN " + statement);
+    while (plan.step()) lines.push_back(plan.columnText(3));
+    return lines;
+}
+
+std::string Database::TranslatedSql(std::string_view sql) { return connection().translate(sql).sql; }
+
+// ---- TableDefs
+
+void TableDefs::Refresh() {
+    if (!connection_ || !connection_->isOpen()) raise(err::ObjectInvalid, "Object invalid or no longer set.");
+    connection_->reloadSchema();
+    tables_.clear();
+    for (const detail::TableInfo* info : connection_->tables()) {
+        TableDef def;
+        def.name_ = info->name;
+        for (const auto& column : info->columns) {
+            int type = dbText;
+            int size = 0;
+            switch (column.kind) {
+                case detail::ColumnKind::Text: type = dbText; size = column.size; break;
+                case detail::ColumnKind::Memo: type = dbMemo; break;
+                case detail::ColumnKind::Number: type = dbDouble; size = 8; break;
+                case detail::ColumnKind::Long: type = dbLong; size = 4; break;
+                case detail::ColumnKind::Date: type = dbDate; size = 8; break;
+                case detail::ColumnKind::Boolean: type = dbBoolean; size = 1; break;
+                case detail::ColumnKind::Unknown: type = dbMemo; break;
+            }
+            def.fields_.push_back(FieldDef{column.name, type, size});
+        }
+        tables_.push_back(std::move(def));
+    }
+}
+
+const TableDef& TableDefs::Item(int index) const {
+    if (index < 0 || index >= Count()) raise(err::ItemNotFoundInCollection, "Item not found in this collection.");
+    return tables_[static_cast<std::size_t>(index)];
+}
+
+const TableDef& TableDefs::Item(std::string_view name) const {
+    for (const auto& t : tables_) {
+        if (runtime::equalsNoCase(t.Name(), name)) return t;
+    }
+    raise(err::ItemNotFoundInCollection, "Item not found in this collection.");
+}
+
+}  // namespace dao

@@ -1,0 +1,353 @@
+#include "platform/dao/detail/connection.h"
+
+#include "platform/dao/detail/jet_functions.h"
+#include "platform/runtime/convert.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/jet_errors.h"
+#include "platform/runtime/text.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <cmath>
+
+namespace dao::detail {
+
+namespace {
+
+namespace err = runtime::err;
+using runtime::raise;
+
+constexpr std::size_t MaxIdleStatements = 256;
+constexpr std::size_t MaxTranslations = 512;
+
+std::string upperAscii(std::string_view text) {
+    std::string out(text);
+    for (auto& c : out) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return out;
+}
+
+// The name after a prefix of an engine message ("no such table: main.X" gives X).
+std::string nameAfter(const std::string& message, std::string_view prefix) {
+    std::string name = message.substr(prefix.size());
+    if (auto dot = name.rfind('.'); dot != std::string::npos && name.rfind("main.", 0) == 0) name = name.substr(dot + 1);
+    return name;
+}
+
+}  // namespace
+
+std::string engineMessage(int code) { return sqlite3_errstr(code); }
+
+// ---- Statement
+
+Statement::~Statement() {
+    if (!statement_) return;
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+    connection_->giveBack(statement_);
+}
+
+void Statement::bind(int index, const runtime::Variant& value) {
+    using runtime::VariantKind;
+    int rc = SQLITE_OK;
+    switch (value.kind()) {
+        case VariantKind::Empty:
+        case VariantKind::Null: rc = sqlite3_bind_null(statement_, index); break;
+        case VariantKind::Boolean: rc = sqlite3_bind_int(statement_, index, value.asBoolean() ? -1 : 0); break;
+        case VariantKind::Long: rc = sqlite3_bind_int64(statement_, index, value.asLong()); break;
+        case VariantKind::Double: rc = sqlite3_bind_double(statement_, index, value.asDouble()); break;
+        case VariantKind::Date: rc = sqlite3_bind_double(statement_, index, value.asDate().serial); break;
+        case VariantKind::String: {
+            const std::string& text = value.asString();
+            rc = sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case VariantKind::Object: raise(err::TypeMismatch);
+    }
+    if (rc != SQLITE_OK) connection_->fail(rc);
+}
+
+void Statement::bindInt64(int index, std::int64_t value) {
+    int rc = sqlite3_bind_int64(statement_, index, value);
+    if (rc != SQLITE_OK) connection_->fail(rc);
+}
+
+bool Statement::step() {
+    int rc = sqlite3_step(statement_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    sqlite3_reset(statement_);
+    connection_->fail(rc);
+}
+
+int Statement::columnCount() const { return sqlite3_column_count(statement_); }
+
+int Statement::parameterCount() const { return sqlite3_bind_parameter_count(statement_); }
+
+std::int64_t Statement::columnInt64(int index) const { return sqlite3_column_int64(statement_, index); }
+
+std::string Statement::columnText(int index) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, index));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, index))) : std::string();
+}
+
+runtime::Variant Statement::column(int index, ColumnKind kind) const {
+    const int type = sqlite3_column_type(statement_, index);
+    if (type == SQLITE_NULL) return runtime::Null;
+    const bool numeric = type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+    switch (kind) {
+        case ColumnKind::Text:
+        case ColumnKind::Memo:
+            if (type == SQLITE_FLOAT)
+                return runtime::toText(sqlite3_column_double(statement_, index), runtime::Locale::fallback());
+            return columnText(index);
+        case ColumnKind::Number:
+            if (numeric) return sqlite3_column_double(statement_, index);
+            return columnText(index);
+        case ColumnKind::Long:
+            if (type == SQLITE_INTEGER) return static_cast<std::int64_t>(sqlite3_column_int64(statement_, index));
+            if (type == SQLITE_FLOAT) {
+                double d = sqlite3_column_double(statement_, index);
+                if (d == std::floor(d) && std::fabs(d) < 9e15) return static_cast<std::int64_t>(d);
+                return d;
+            }
+            return columnText(index);
+        case ColumnKind::Date:
+            if (numeric) return runtime::DateValue{sqlite3_column_double(statement_, index)};
+            return columnText(index);
+        case ColumnKind::Boolean:
+            if (numeric) return sqlite3_column_double(statement_, index) != 0;
+            return columnText(index);
+        case ColumnKind::Unknown:
+            if (type == SQLITE_INTEGER) return static_cast<std::int64_t>(sqlite3_column_int64(statement_, index));
+            if (type == SQLITE_FLOAT) return sqlite3_column_double(statement_, index);
+            return columnText(index);
+    }
+    return columnText(index);
+}
+
+// ---- Connection
+
+Connection::Connection(const std::string& path, bool create, bool exclusive, bool readOnly, const std::string& password)
+    : readOnly_(readOnly) {
+    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (create) flags |= SQLITE_OPEN_CREATE;
+    int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string message = db_ ? sqlite3_errmsg(db_) : engineMessage(rc);
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        raise(err::DiskOrNetworkError, message);
+    }
+    sqlite3_extended_result_codes(db_, 0);
+    if (!password.empty()) {
+        rc = sqlite3_key(db_, password.data(), static_cast<int>(password.size()));
+        if (rc != SQLITE_OK) {
+            close();
+            raise(err::JetReserved, engineMessage(rc));
+        }
+    }
+    sqlite3_busy_timeout(db_, 60000);
+    // The first read tells a wrong password, or a file that is no database, from a good one.
+    rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string message = sqlite3_errmsg(db_);
+        close();
+        if (rc == SQLITE_NOTADB)
+            raise(password.empty() ? err::UnrecognizedDatabaseFormat : err::NotValidPassword, message);
+        if (rc == SQLITE_BUSY) raise(err::CouldNotUpdateLocked, message);
+        raise(err::JetReserved, message);
+    }
+    if (!registerJetFunctions(db_)) {
+        std::string message = sqlite3_errmsg(db_);
+        close();
+        raise(err::JetReserved, message);
+    }
+    try {
+        if (exclusive) execute("PRAGMA locking_mode = EXCLUSIVE");
+        if (!readOnly) {
+            // WAL keeps readers and one writer of several processes apart; FULL makes every commit
+            // reach the disk before it returns.
+            std::string current;
+            {
+                Statement mode = prepare("PRAGMA journal_mode");
+                if (mode.step()) current = upperAscii(mode.columnText(0));
+            }
+            if (current != "WAL") {
+                Statement set = prepare("PRAGMA journal_mode = WAL");
+                while (set.step()) {
+                }
+            }
+        }
+        execute("PRAGMA synchronous = FULL");
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+Connection::~Connection() { close(); }
+
+void Connection::close() {
+    if (!db_) return;
+    for (auto& [sql, statement] : idle_) sqlite3_finalize(statement);
+    idle_.clear();
+    translations_.clear();
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+void Connection::giveBack(sqlite3_stmt* statement) {
+    if (!db_) {
+        sqlite3_finalize(statement);
+        return;
+    }
+    std::string sql = sqlite3_sql(statement);
+    if (idle_.size() >= MaxIdleStatements || idle_.count(sql)) {
+        sqlite3_finalize(statement);
+        return;
+    }
+    idle_.emplace(std::move(sql), statement);
+}
+
+Statement Connection::prepare(const std::string& sql) {
+    if (!db_) raise(err::ObjectInvalid);
+    if (auto it = idle_.find(sql); it != idle_.end()) {
+        sqlite3_stmt* statement = it->second;
+        idle_.erase(it);
+        return Statement(*this, statement);
+    }
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        fail(rc);
+    }
+    return Statement(*this, statement);
+}
+
+long Connection::execute(const std::string& sql) {
+    Statement statement = prepare(sql);
+    while (statement.step()) {
+    }
+    return changes();
+}
+
+std::int64_t Connection::lastInsertRowid() const { return sqlite3_last_insert_rowid(db_); }
+
+long Connection::changes() const { return sqlite3_changes(db_); }
+
+void Connection::fail(int code) const {
+    const std::string message = db_ ? sqlite3_errmsg(db_) : engineMessage(code);
+    switch (code & 0xFF) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: raise(err::CouldNotUpdateLocked, "Could not update; currently locked.");
+        case SQLITE_NOTADB: raise(err::UnrecognizedDatabaseFormat, message);
+        case SQLITE_READONLY: raise(err::DatabaseReadOnly, "Cannot update. Database or object is read-only.");
+        case SQLITE_CONSTRAINT:
+            raise(err::DuplicateValues,
+                  "The changes you requested to the table were not successful because they would create duplicate "
+                  "values in the index, primary key, or relationship.");
+        case SQLITE_IOERR:
+        case SQLITE_FULL:
+        case SQLITE_CANTOPEN: raise(err::DiskOrNetworkError, message);
+        default: break;
+    }
+    if (message.rfind("no such table: ", 0) == 0) {
+        raise(err::InputTableNotFound, "The database engine cannot find the input table or query '" +
+                                           nameAfter(message, "no such table: ") +
+                                           "'. Make sure it exists and that its name is spelled correctly.");
+    }
+    if (message.rfind("no such column: ", 0) == 0) raise(err::TooFewParameters, "Too few parameters. Expected 1.");
+    if (message.rfind("table ", 0) == 0 && message.find(" already exists") != std::string::npos)
+        raise(3010, "Table '" + message.substr(6, message.find(" already exists") - 6) + "' already exists.");
+    if (message.rfind("index ", 0) == 0 && message.find(" already exists") != std::string::npos)
+        raise(3375, "Index '" + message.substr(6, message.find(" already exists") - 6) + "' already exists.");
+    if (message == "Data type mismatch in criteria expression.") raise(err::DataTypeMismatchInCriteria, message);
+    raise(err::JetReserved, message);
+}
+
+void Connection::reloadSchema() {
+    if (!db_) raise(err::ObjectInvalid);
+    for (auto& [name, info] : tables_) retired_.push_back(info);
+    tables_.clear();
+    translations_.clear();
+    std::vector<std::string> names;
+    {
+        Statement list = prepare(
+            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+            "ORDER BY rowid");
+        while (list.step()) names.push_back(list.columnText(0));
+    }
+    for (const auto& name : names) {
+        auto info = std::make_shared<TableInfo>();
+        info->name = name;
+        std::string quoted = "'";
+        for (char c : name) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+        quoted += "'";
+        Statement columns = prepare("PRAGMA table_info(" + quoted + ")");
+        while (columns.step()) info->columns.push_back(columnFromDeclaredType(columns.columnText(1), columns.columnText(2)));
+        tables_[upperAscii(runtime::foldCase(name))] = std::move(info);
+    }
+    schemaLoaded_ = true;
+}
+
+const TableInfo* Connection::table(std::string_view name) {
+    const std::string key = upperAscii(runtime::foldCase(name));
+    if (schemaLoaded_) {
+        if (auto it = tables_.find(key); it != tables_.end()) return it->second.get();
+    }
+    reloadSchema();
+    if (auto it = tables_.find(key); it != tables_.end()) return it->second.get();
+    return nullptr;
+}
+
+std::vector<const TableInfo*> Connection::tables() {
+    if (!schemaLoaded_) reloadSchema();
+    std::vector<const TableInfo*> out;
+    for (const auto& [name, info] : tables_) out.push_back(info.get());
+    return out;
+}
+
+const Translation& Connection::translate(std::string_view sql) {
+    if (!db_) raise(err::ObjectInvalid);
+    std::string key(sql);
+    if (auto it = translations_.find(key); it != translations_.end()) return it->second;
+    retired_.clear();
+    Translation translation = detail::translate(sql, *this);
+    retired_.clear();
+    if (translations_.size() >= MaxTranslations) translations_.clear();
+    return translations_.emplace(std::move(key), std::move(translation)).first->second;
+}
+
+void Connection::begin() {
+    if (transactionDepth_++ == 0) {
+        try {
+            execute("BEGIN IMMEDIATE");
+        } catch (...) {
+            transactionDepth_ = 0;
+            throw;
+        }
+    }
+}
+
+void Connection::commit() {
+    if (transactionDepth_ <= 0) return;
+    if (--transactionDepth_ == 0) {
+        try {
+            execute("COMMIT");
+        } catch (...) {
+            if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
+}
+
+void Connection::rollback() {
+    if (transactionDepth_ <= 0) return;
+    if (--transactionDepth_ == 0 && db_ && !sqlite3_get_autocommit(db_))
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+}  // namespace dao::detail

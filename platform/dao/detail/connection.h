@@ -1,0 +1,99 @@
+#pragma once
+// One open SQLCipher connection: the statements, the knowledge of the tables, the translation of
+// the dialect, and the mapping of the engine's failures onto the desktop engine's numbers.
+
+#include "platform/dao/detail/schema.h"
+#include "platform/dao/detail/sql_translator.h"
+#include "platform/runtime/variant.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace dao::detail {
+
+class Connection;
+
+// A prepared statement lent from the connection's cache; reset and returned when it goes.
+class Statement {
+public:
+    Statement(Connection& connection, sqlite3_stmt* statement) : connection_(&connection), statement_(statement) {}
+    Statement(Statement&& other) noexcept : connection_(other.connection_), statement_(other.statement_) {
+        other.statement_ = nullptr;
+    }
+    Statement& operator=(Statement&&) = delete;
+    ~Statement();
+
+    void bind(int index, const runtime::Variant& value);
+    void bindInt64(int index, std::int64_t value);
+    // True while there is a row; raises on failure.
+    bool step();
+    int columnCount() const;
+    int parameterCount() const;
+    runtime::Variant column(int index, ColumnKind kind) const;
+    std::int64_t columnInt64(int index) const;
+    std::string columnText(int index) const;
+
+private:
+    Connection* connection_;
+    sqlite3_stmt* statement_;
+};
+
+class Connection : public SchemaSource {
+public:
+    // Opens (or, when create is set, makes) the file; raises on failure.
+    Connection(const std::string& path, bool create, bool exclusive, bool readOnly, const std::string& password);
+    ~Connection() override;
+
+    bool isOpen() const { return db_ != nullptr; }
+    void close();
+    bool readOnly() const { return readOnly_; }
+
+    Statement prepare(const std::string& sql);
+    // Runs a statement without results; gives the rows changed.
+    long execute(const std::string& sql);
+
+    // The dialect's statement, translated (kept for the statements used again).
+    const Translation& translate(std::string_view sql);
+
+    const TableInfo* table(std::string_view name) override;
+    // Every table, as of the last reload.
+    std::vector<const TableInfo*> tables();
+    void reloadSchema();
+
+    void begin();
+    void commit();
+    void rollback();
+    int transactionDepth() const { return transactionDepth_; }
+
+    std::int64_t lastInsertRowid() const;
+    long changes() const;
+
+    // Raises the desktop engine's error for a failure of the engine.
+    [[noreturn]] void fail(int code) const;
+
+private:
+    friend class Statement;
+    void giveBack(sqlite3_stmt* statement);
+
+    sqlite3* db_ = nullptr;
+    bool readOnly_ = false;
+    std::unordered_map<std::string, sqlite3_stmt*> idle_;  // prepared statements not in use
+    std::map<std::string, std::shared_ptr<TableInfo>> tables_;  // by upper-cased name
+    std::vector<std::shared_ptr<TableInfo>> retired_;          // kept alive for a translation in progress
+    std::unordered_map<std::string, Translation> translations_;
+    bool schemaLoaded_ = false;
+    int transactionDepth_ = 0;
+};
+
+// The engine's message for a failure, for descriptions.
+std::string engineMessage(int code);
+
+}  // namespace dao::detail

@@ -1,0 +1,36 @@
+#pragma once
+// The tokens of the desktop engine's SQL dialect: words, [bracketed names], 'text' and "text"
+// literals, numbers, #date# literals and operators. Positions are byte offsets into the statement,
+// so that an error can quote the clause it was found in.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dao::detail {
+
+enum class TokenType { Word, Bracketed, String, Number, Date, Symbol, End };
+
+struct Token {
+    TokenType type = TokenType::End;
+    std::string text;  // the word, the name without brackets, the literal's value, the symbol
+    std::size_t begin = 0;
+    std::size_t end = 0;
+
+    bool isWord(std::string_view keyword) const;  // a bare word equal to the keyword, any case
+    bool isSymbol(std::string_view symbol) const { return type == TokenType::Symbol && text == symbol; }
+};
+
+// What went wrong while cutting the text into tokens.
+enum class TokenError { None, UnterminatedString, UnterminatedDate, UnterminatedName, BadCharacter };
+
+struct Tokens {
+    std::vector<Token> tokens;  // always ends with an End token
+    TokenError error = TokenError::None;
+    std::size_t errorAt = 0;
+};
+
+Tokens tokenize(std::string_view sql);
+
+}  // namespace dao::detail

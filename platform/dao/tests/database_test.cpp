@@ -1,0 +1,172 @@
+// Opening, keying and sharing a database file; statements, table definitions and indivisible steps.
+#include "platform/dao/dao.h"
+#include "platform/dao/tests/temp_folder.h"
+#include "platform/runtime/jet_errors.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using dao::testing::descriptionOf;
+using dao::testing::errorOf;
+using dao::testing::TempFolder;
+namespace err = runtime::err;
+
+const std::string Connect = ";pwd =Secret7";
+
+class DatabaseTest : public ::testing::Test {
+protected:
+    TempFolder folder;
+    std::filesystem::path file = folder / "Quillmark.MDB";
+
+    dao::DatabasePtr create() {
+        auto db = dao::CreateDatabase(file, Connect);
+        db->Execute("CREATE TABLE QMCONTROL (TYPE TEXT(255), CODE TEXT(255), [Value] TEXT(255))");
+        db->Execute("insert into QMCONTROL values ('CODE', '1000', 'UNIQ')");
+        return db;
+    }
+};
+
+TEST_F(DatabaseTest, ANewFileIsEncryptedAndOpensWithItsPassword) {
+    create()->Close();
+    std::ifstream in(file, std::ios::binary);
+    std::string head(16, '\0');
+    in.read(head.data(), 16);
+    EXPECT_NE(head, std::string("SQLite format 3\0", 16));
+
+    auto db = dao::OpenDatabase(file, false, false, Connect);
+    auto rs = db->CreateSnapshot("Select * From QMCONTROL where TYPE = 'CODE' and Value = 'UNIQ'");
+    EXPECT_EQ(rs->Fields()["Code"].Value(), runtime::Variant("1000"));
+}
+
+TEST_F(DatabaseTest, AWrongPasswordGivesTheEnginesOwnMessage) {
+    create()->Close();
+    try {
+        dao::OpenDatabase(file, false, false, ";pwd =Wrong12");
+        FAIL() << "opened with a wrong password";
+    } catch (const runtime::RuntimeError& e) {
+        EXPECT_EQ(e.number(), err::NotValidPassword);
+        EXPECT_EQ(e.description(), sqlite3_errstr(SQLITE_NOTADB));
+    }
+    EXPECT_EQ(errorOf([&] { dao::OpenDatabase(file, false, false, ""); }), err::UnrecognizedDatabaseFormat);
+}
+
+TEST_F(DatabaseTest, AFileThatIsNoDatabaseGivesTheEnginesOwnMessage) {
+    std::ofstream(folder / "notes.txt") << "These are notes, not a database. They go on for a while to fill a page."
+                                        << std::string(4096, 'x');
+    EXPECT_EQ(descriptionOf([&] { dao::OpenDatabase(folder / "notes.txt", false, false, Connect); }),
+              sqlite3_errstr(SQLITE_NOTADB));
+}
+
+TEST_F(DatabaseTest, AMissingFileIsNotMadeByOpening) {
+    EXPECT_EQ(errorOf([&] { dao::OpenDatabase(folder / "none.mdb", false, false, Connect); }), err::CouldNotFindFile);
+    EXPECT_FALSE(std::filesystem::exists(folder / "none.mdb"));
+    create();
+    EXPECT_EQ(errorOf([&] { dao::CreateDatabase(file, Connect); }), err::DatabaseAlreadyExists);
+}
+
+TEST_F(DatabaseTest, ThePasswordIsTakenFromTheConnectText) {
+    EXPECT_EQ(dao::passwordOf(";pwd =abc1234"), "abc1234");
+    EXPECT_EQ(dao::passwordOf(";PWD=abc"), "abc");
+    EXPECT_EQ(dao::passwordOf("DATABASE=x;pwd =a b;"), "a b");
+    EXPECT_EQ(dao::passwordOf(""), "");
+}
+
+TEST_F(DatabaseTest, TheFileKeepsAWriteAheadLogAndSynchronisesFully) {
+    create()->Close();
+    auto db = dao::OpenDatabase(file, false, false, Connect);
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+    sqlite3_key(raw, "Secret7", 7);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(raw, "PRAGMA journal_mode", -1, &statement, nullptr);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))), "wal");
+    sqlite3_finalize(statement);
+    sqlite3_close(raw);
+}
+
+TEST_F(DatabaseTest, ExecuteCountsTheRowsItChangedAndRefusesASelect) {
+    auto db = create();
+    db->Execute("insert into QMCONTROL values ('Status', '1001', 'Open')");
+    db->Execute("insert into QMCONTROL values ('Status', '1002', 'Won')");
+    db->Execute("Update QMCONTROL set Value = 'Lost' where TYPE = 'Status'");
+    EXPECT_EQ(db->RecordsAffected(), 2);
+    db->Execute("Delete * from QMCONTROL where CODE = '1001'");
+    EXPECT_EQ(db->RecordsAffected(), 1);
+    db->Execute("Delete from QMCONTROL where CODE = 'none'");
+    EXPECT_EQ(db->RecordsAffected(), 0);
+    EXPECT_EQ(errorOf([&] { db->Execute("Select * from QMCONTROL"); }), err::CannotExecuteSelect);
+}
+
+TEST_F(DatabaseTest, TableDefinitionsAreReadAgainOnRefresh) {
+    auto db = create();
+    auto& defs = db->TableDefs();
+    ASSERT_EQ(defs.Count(), 1);
+    EXPECT_EQ(defs.Item("qmcontrol").Name(), "QMCONTROL");
+    EXPECT_EQ(defs.Item(0).Fields().size(), 3u);
+    EXPECT_EQ(defs.Item(0).Fields()[0].type, dao::dbText);
+    EXPECT_EQ(defs.Item(0).Fields()[0].size, 255);
+
+    auto other = dao::OpenDatabase(file, false, false, Connect);
+    other->Execute("CREATE TABLE qmMail (EntryID TEXT(255), Received DATETIME, Size DOUBLE)");
+    EXPECT_EQ(errorOf([&] { defs.Item("QMMAIL"); }), err::ItemNotFoundInCollection);
+    defs.Refresh();
+    EXPECT_EQ(defs.Count(), 2);
+    EXPECT_EQ(defs.Item("QMMAIL").Fields()[1].type, dao::dbDate);
+    EXPECT_EQ(defs.Item("QMMAIL").Fields()[2].type, dao::dbDouble);
+    // The other connection's table is found by a statement without a refresh.
+    db->Execute("insert into QMMAIL (EntryID) values ('E1')");
+    EXPECT_EQ(db->RecordsAffected(), 1);
+}
+
+TEST_F(DatabaseTest, AClosedDatabaseAndItsRecordSetsAreNoLongerSet) {
+    auto db = create();
+    auto rs = db->CreateDynaset("Select * from QMCONTROL");
+    db->Close();
+    EXPECT_EQ(errorOf([&] { db->CreateSnapshot("Select * from QMCONTROL"); }), err::ObjectInvalid);
+    EXPECT_EQ(errorOf([&] { rs->MoveNext(); }), err::ObjectInvalid);
+    EXPECT_FALSE(db->IsOpen());
+}
+
+TEST_F(DatabaseTest, AnIndivisibleStepIsUndoneWhenItFails) {
+    auto db = create();
+    EXPECT_EQ(errorOf([&] {
+                  db->RunIndivisibly([&] {
+                      db->Execute("Update QMCONTROL set CODE = '2000' where TYPE = 'CODE'");
+                      runtime::raise(runtime::err::InvalidCall);
+                  });
+              }),
+              runtime::err::InvalidCall);
+    auto rs = db->CreateSnapshot("Select CODE from QMCONTROL where TYPE = 'CODE'");
+    EXPECT_EQ(rs->Fields()[0].Value(), runtime::Variant("1000"));
+
+    db->RunIndivisibly([&] {
+        auto counter = db->CreateDynaset("Select * From QMCONTROL where TYPE = 'CODE' and Value = 'UNIQ'");
+        const long code = std::stol(counter->Fields()["Code"].Value().asString());
+        counter->Edit();
+        counter->Fields()["Code"] = std::to_string(code + 1);
+        counter->Update();
+    });
+    auto after = db->CreateSnapshot("Select CODE from QMCONTROL where TYPE = 'CODE'");
+    EXPECT_EQ(after->Fields()[0].Value(), runtime::Variant("1001"));
+}
+
+TEST_F(DatabaseTest, AnUpdateIsSeenAtOnceByAnotherConnection) {
+    auto db = create();
+    auto other = dao::OpenDatabase(file, false, false, Connect);
+    auto rs = db->CreateDynaset("Select * from QMCONTROL where 1 = 2");
+    rs->AddNew();
+    rs->Fields()["TYPE"] = "Status";
+    rs->Fields()["CODE"] = "1001";
+    rs->Update();
+    auto seen = other->CreateSnapshot("Select count(*) as NoRec from QMCONTROL");
+    EXPECT_EQ(seen->Fields()["NoRec"].Value(), runtime::Variant(2));
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// Text compares without regard to case (Unicode) and to trailing blanks, in every place SQL compares.
+#include "platform/dao/dao.h"
+#include "platform/dao/detail/jet_functions.h"
+#include "platform/dao/tests/temp_folder.h"
+#include "platform/runtime/text.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using dao::testing::TempFolder;
+using runtime::Variant;
+
+struct CompareCase {
+    const char* a;
+    const char* b;
+    int order;
+};
+
+class JetTextCompare : public ::testing::TestWithParam<CompareCase> {};
+
+TEST_P(JetTextCompare, OrdersAsTheEngineDid) {
+    const auto& c = GetParam();
+    EXPECT_EQ(dao::detail::compareJetText(c.a, c.b), c.order) << c.a << " vs " << c.b;
+    EXPECT_EQ(dao::detail::compareJetText(c.b, c.a), -c.order) << c.b << " vs " << c.a;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, JetTextCompare,
+                         ::testing::Values(CompareCase{"abc", "ABC", 0}, CompareCase{"abc", "abc   ", 0},
+                                           CompareCase{"Müller", "MÜLLER", 0}, CompareCase{"Müller ", "müller", 0},
+                                           CompareCase{"straße", "STRASSE", 0}, CompareCase{"abc", "abd", -1},
+                                           CompareCase{"ab", "abc", -1}, CompareCase{" abc", "abc", -1},
+                                           CompareCase{"Zoë", "zoe", 1}, CompareCase{"", "   ", 0},
+                                           CompareCase{"a\u00A0", "A", 0}));
+
+struct LikeCase {
+    const char* text;
+    const char* pattern;
+    bool matches;
+};
+
+class JetLike : public ::testing::TestWithParam<LikeCase> {};
+
+TEST_P(JetLike, MatchesAsTheEngineDid) {
+    const auto& c = GetParam();
+    EXPECT_EQ(dao::detail::jetLike(c.text, c.pattern), c.matches) << c.text << " like " << c.pattern;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, JetLike,
+    ::testing::Values(LikeCase{"Acme Ltd", "acme*", true}, LikeCase{"Acme Ltd", "*LTD", true},
+                      LikeCase{"Acme Ltd", "*me L*", true}, LikeCase{"Acme", "Ac?e", true},
+                      LikeCase{"Acme", "Ac?", false}, LikeCase{"R2D2", "R#D#", true}, LikeCase{"RXD2", "R#D#", false},
+                      LikeCase{"b", "[a-c]", true}, LikeCase{"d", "[a-c]", false}, LikeCase{"d", "[!a-c]", true},
+                      LikeCase{"a*b", "a[*]b", true}, LikeCase{"axb", "a[*]b", false},
+                      LikeCase{"MÜLLER", "mül*", true}, LikeCase{"abc   ", "abc", true}, LikeCase{"", "*", true},
+                      LikeCase{"x", "", false}, LikeCase{"abcabc", "*bc*bc", true}));
+
+class SqlTextCompare : public ::testing::Test {
+protected:
+    TempFolder folder;
+    dao::DatabasePtr db;
+
+    void SetUp() override {
+        db = dao::CreateDatabase(folder / "test.mdb", ";pwd =Secret7");
+        db->Execute("CREATE TABLE QMCONTACT (ContactId TEXT(255), Contact TEXT(255), AccountId TEXT(255))");
+        db->Execute("CREATE TABLE QMACCOUNT (AccountId TEXT(255), Account TEXT(255))");
+        db->Execute("CREATE INDEX ContactName ON QMCONTACT (Contact)");
+        db->Execute("insert into QMCONTACT values ('1', 'Müller', 'a1')");
+        db->Execute("insert into QMCONTACT values ('2', 'MÜLLER  ', 'A1 ')");
+        db->Execute("insert into QMCONTACT values ('3', 'Meyer', 'A2')");
+        db->Execute("insert into QMCONTACT values ('4', 'adams', 'A2')");
+        db->Execute("insert into QMACCOUNT values ('A1', 'Acme')");
+        db->Execute("insert into QMACCOUNT values ('A2', 'Brick')");
+    }
+
+    long count(const std::string& sql) { return db->CreateSnapshot(sql)->RecordCount(); }
+};
+
+TEST_F(SqlTextCompare, EqualsAndNotEqualsIgnoreCaseAndTrailingBlanks) {
+    EXPECT_EQ(count("Select * from QMCONTACT where Contact = 'müller'"), 2);
+    EXPECT_EQ(count("Select * from QMCONTACT where Contact = 'MULLER'"), 0);
+    EXPECT_EQ(count("Select * from QMCONTACT where Contact <> 'Müller '"), 2);
+    EXPECT_EQ(count("Select * from QMCONTACT where 'MÜLLER' = Contact"), 2);
+    EXPECT_EQ(count("Select * from QMCONTACT where UCase(Trim(Contact)) = 'müller'"), 2);
+    EXPECT_EQ(count("Select * from QMCONTACT where Contact in ('MÜLLER', 'meyer')"), 3);
+    EXPECT_EQ(count("Select * from QMCONTACT where Contact like 'MÜ*'"), 2);
+    EXPECT_EQ(count("Select * from QMCONTACT where Contact between 'a' and 'b'"), 1);
+}
+
+TEST_F(SqlTextCompare, JoinsGroupsAndOrderIgnoreCaseAndTrailingBlanks) {
+    EXPECT_EQ(count("Select * from QMCONTACT, QMACCOUNT where QMCONTACT.AccountId = QMACCOUNT.AccountId and "
+                    "QMACCOUNT.Account = 'acme'"),
+              2);
+    auto groups = db->CreateSnapshot("Select Contact, count(*) as n from QMCONTACT group by Contact order by Contact");
+    EXPECT_EQ(groups->RecordCount(), 3);
+    std::vector<std::string> names;
+    for (; !groups->Eof(); groups->MoveNext()) names.push_back(groups->Fields()[0].Value().asString());
+    EXPECT_EQ(names.front(), "adams");
+    EXPECT_TRUE(runtime::equalsNoCase(runtime::rtrim(names.back()), "müller")) << names.back();
+    auto ordered = db->CreateSnapshot("Select ContactId from QMCONTACT order by Contact desc, ContactId");
+    EXPECT_EQ(ordered->Fields()[0].Value(), Variant("1"));
+}
+
+TEST_F(SqlTextCompare, AnIndexOnATextColumnServesEqualityAndPrefixSearches) {
+    auto equal = db->QueryPlan("Select * from QMCONTACT where Contact = 'müller'");
+    ASSERT_FALSE(equal.empty());
+    EXPECT_NE(equal[0].find("INDEX ContactName"), std::string::npos) << equal[0];
+    auto prefix = db->QueryPlan("Select * from QMCONTACT where Contact like 'mü*'");
+    ASSERT_FALSE(prefix.empty());
+    EXPECT_NE(prefix[0].find("INDEX ContactName"), std::string::npos) << prefix[0];
+}
+
+}  // namespace

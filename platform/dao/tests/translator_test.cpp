@@ -1,0 +1,174 @@
+// The dialect: what runs, what it finds, and the errors for what the desktop engine refused.
+#include "platform/dao/dao.h"
+#include "platform/dao/tests/temp_folder.h"
+#include "platform/runtime/datetime.h"
+#include "platform/runtime/jet_errors.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using dao::testing::descriptionOf;
+using dao::testing::errorOf;
+using dao::testing::TempFolder;
+using runtime::Variant;
+namespace err = runtime::err;
+
+class TranslatorTest : public ::testing::Test {
+protected:
+    TempFolder folder;
+    dao::DatabasePtr db;
+
+    void SetUp() override {
+        db = dao::CreateDatabase(folder / "test.mdb", ";pwd =Secret7");
+        db->Execute(
+            "CREATE TABLE QMOPPORTUNITY (Opportunityid TEXT(255), Accountid TEXT(255), Contactid TEXT(255), "
+            "Status TEXT(255), Probability DOUBLE, [Value] DOUBLE, Expecteddate DATETIME)");
+        db->Execute("CREATE TABLE QMACCOUNT (AccountId TEXT(255), Account TEXT(255), [E-mail] TEXT(255))");
+        db->Execute("insert into QMOPPORTUNITY values ('1', 'A1', '', 'Open', 50, 1000, #12/31/2001#)");
+        db->Execute("insert into QMOPPORTUNITY values ('2', 'A1', 'C1', 'Open', 20, 300000, #1/15/2002#)");
+        db->Execute("insert into QMOPPORTUNITY values ('3', 'A2', Null, 'Won', 100, 500, #13/01/2002#)");
+        db->Execute("insert into QMACCOUNT values ('A1', 'Acme', 'info@acme.com')");
+        db->Execute("insert into QMACCOUNT values ('A2', 'Brick & Co', 'sales@brick.org ')");
+    }
+
+    long count(const std::string& sql) { return db->CreateSnapshot(sql)->RecordCount(); }
+    Variant first(const std::string& sql) { return db->CreateSnapshot(sql)->Fields()[0].Value(); }
+};
+
+TEST_F(TranslatorTest, DateLiteralsAreReadMonthFirst) {
+    EXPECT_EQ(first("Select Expecteddate from QMOPPORTUNITY where Opportunityid = '1'"),
+              Variant(runtime::makeDateTime(2001, 12, 31)));
+    // 13 cannot be a month: the day and month change places.
+    EXPECT_EQ(first("Select Expecteddate from QMOPPORTUNITY where Opportunityid = '3'"),
+              Variant(runtime::makeDateTime(2002, 1, 13)));
+    EXPECT_EQ(count("Select * from QMOPPORTUNITY where Expecteddate >= #01/01/2002# and Expecteddate <= #1/31/2002#"),
+              2);
+    EXPECT_EQ(count("Select * from QMOPPORTUNITY where Expecteddate = #2001-12-31#"), 1);
+    EXPECT_EQ(errorOf([&] { count("Select * from QMOPPORTUNITY where Expecteddate = #tomorrow#"); }),
+              err::QueryExpressionSyntax);
+}
+
+TEST_F(TranslatorTest, SumsCountsAndArithmeticAsTheEngineComputedThem) {
+    auto rs = db->CreateSnapshot(
+        "Select sum(Value) as OpprValue,sum(value * Probability/100) as AvgValue from QMOPPORTUNITY where Status = "
+        "'open'");
+    EXPECT_EQ(rs->Fields()["OpprValue"].Value(), Variant(301000.0));
+    EXPECT_EQ(rs->Fields()["AvgValue"].Value(), Variant(60500.0));
+    EXPECT_EQ(first("Select count(*) as NoRec from QMOPPORTUNITY where (contactid='' or isnull(contactid))"), Variant(2));
+    EXPECT_EQ(first("Select 7/2 as Half from QMOPPORTUNITY where Opportunityid = '1'"), Variant(3.5));
+    EXPECT_EQ(first("Select 7\\2 as Whole from QMOPPORTUNITY where Opportunityid = '1'"), Variant(3));
+    EXPECT_EQ(first("Select 7 mod 2 from QMOPPORTUNITY where Opportunityid = '1'"), Variant(1));
+    EXPECT_EQ(first("Select Account & ' <' & [E-mail] & '>' from QMACCOUNT where AccountId = 'A1'"),
+              Variant("Acme <info@acme.com>"));
+    EXPECT_TRUE(first("Select sum(Value) from QMOPPORTUNITY where 1 = 2").isNull());
+}
+
+TEST_F(TranslatorTest, JoinsByCommaInAndOrderByDesc) {
+    EXPECT_EQ(count("Select * from QMOPPORTUNITY, QMACCOUNT where QMOPPORTUNITY.Accountid = QMACCOUNT.AccountId"), 3);
+    auto joined = db->CreateSnapshot(
+        "select * from qmopportunity o, qmaccount a where o.accountid = a.accountid and a.account = 'ACME' order by "
+        "Value desc");
+    EXPECT_EQ(joined->RecordCount(), 2);
+    EXPECT_EQ(joined->Fields()["Value"].Value(), Variant(300000.0));
+    EXPECT_EQ(joined->Fields()["o.Accountid"].Value(), Variant("A1"));
+    EXPECT_EQ(joined->Fields()["Account"].Value(), Variant("Acme"));
+    EXPECT_EQ(count("Select * from QMOPPORTUNITY where Opportunityid in ('1', '3')"), 2);
+    EXPECT_EQ(count("Select * from QMOPPORTUNITY where Opportunityid not in('1', '3')"), 1);
+    EXPECT_EQ(count("Select * from QMOPPORTUNITY where Accountid in (select AccountId from QMACCOUNT where "
+                    "Account like 'brick*')"),
+              1);
+    EXPECT_EQ(first("Select Opportunityid from QMOPPORTUNITY order by Value desc"), Variant("2"));
+    EXPECT_EQ(first("Select Opportunityid from QMOPPORTUNITY order by Status desc, Value"), Variant("3"));
+}
+
+TEST_F(TranslatorTest, NumbersAreComparedWithoutQuotes) {
+    EXPECT_EQ(count("Select * from QMOPPORTUNITY where Value> 200000"), 1);
+    EXPECT_EQ(errorOf([&] { count("Select * from QMOPPORTUNITY where Value > '200000'"); }),
+              err::DataTypeMismatchInCriteria);
+    EXPECT_EQ(errorOf([&] { count("Select * from QMOPPORTUNITY where Opportunityid = 1"); }),
+              err::DataTypeMismatchInCriteria);
+}
+
+TEST_F(TranslatorTest, ActionStatementsConvertTheirLiterals) {
+    db->Execute("Update QMOPPORTUNITY set Probability = '75', Status = 40 where Opportunityid = '1'");
+    EXPECT_EQ(first("Select Probability from QMOPPORTUNITY where Opportunityid = '1'"), Variant(75.0));
+    EXPECT_EQ(first("Select Status from QMOPPORTUNITY where Opportunityid = '1'"), Variant("40"));
+    EXPECT_EQ(errorOf([&] { db->Execute("Update QMOPPORTUNITY set Probability = 'high'"); }), err::DataTypeConversion);
+    EXPECT_EQ(errorOf([&] { db->Execute("insert into QMACCOUNT values ('A3', 'x')"); }), err::ValueCountMismatch);
+    EXPECT_EQ(errorOf([&] { db->Execute("insert into QMACCOUNT (AccountId, Nothing) values ('A3', 'x')"); }),
+              err::UnknownInsertField);
+}
+
+struct ErrorCase {
+    const char* sql;
+    int number;
+};
+
+class TranslatorErrorTest : public TranslatorTest, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(TranslatorErrorTest, IsRefusedWithTheEnginesNumber) {
+    const ErrorCase& c = GetParam();
+    EXPECT_EQ(errorOf([&] { db->CreateDynaset(c.sql); }), c.number) << c.sql;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statements, TranslatorErrorTest,
+    ::testing::Values(ErrorCase{"Select * from QMNOTHING", err::InputTableNotFound},
+                      ErrorCase{"Select * from QMACCOUNT where Nothing = 'x'", err::TooFewParameters},
+                      ErrorCase{"Select Nothing from QMACCOUNT", err::TooFewParameters},
+                      ErrorCase{"Select * from QMACCOUNT where Account = 'x' 'y'", err::QueryExpressionSyntax},
+                      ErrorCase{"Select * from QMACCOUNT where Account = 'x", err::QueryExpressionSyntax},
+                      ErrorCase{"Select * from QMACCOUNT where Account == 'x'", err::QueryExpressionSyntax},
+                      ErrorCase{"Select * from QMACCOUNT where Account != 'x'", err::QueryExpressionSyntax},
+                      ErrorCase{"Select * from QMACCOUNT where (Account = 'x'", err::QueryExpressionSyntax},
+                      ErrorCase{"Select * from QMACCOUNT where", err::QueryExpressionSyntax},
+                      ErrorCase{"Select * from QMACCOUNT where Frobnicate(Account) = 'x'", err::UndefinedFunction},
+                      ErrorCase{"Select * from QMACCOUNT where UCase(Account, 2) = 'x'", err::QueryExpressionSyntax},
+                      ErrorCase{"Select * from QMACCOUNT, where Account = 'x'", err::FromClauseSyntax},
+                      ErrorCase{"Select from QMACCOUNT", err::SelectSyntax},
+                      ErrorCase{"Select * from QMACCOUNT order Account", err::OrderBySyntax},
+                      ErrorCase{"Select * from QMACCOUNT where AccountId = 'A1'; drop table QMACCOUNT",
+                                err::CharactersAfterEnd},
+                      ErrorCase{"Select * from QMACCOUNT a, QMOPPORTUNITY o where accountid = 'x'", err::AmbiguousField},
+                      ErrorCase{"Frobnicate QMACCOUNT", err::InvalidSqlStatement},
+                      ErrorCase{"Update QMACCOUNT Account = 'x'", err::UpdateSyntax},
+                      ErrorCase{"Update QMACCOUNT set Nothing = 'x'", err::TooFewParameters},
+                      ErrorCase{"insert QMACCOUNT values ('x')", err::InsertSyntax},
+                      ErrorCase{"Update QMACCOUNT set Account = 'x'", err::InvalidArgument}));
+
+TEST_F(TranslatorTest, ASyntaxErrorQuotesItsExpression) {
+    EXPECT_EQ(descriptionOf([&] { db->CreateSnapshot("Select * from QMACCOUNT where Account = 'x' 'y' order by Account"); }),
+              "Syntax error (missing operator) in query expression 'Account = 'x' 'y''.");
+    EXPECT_EQ(descriptionOf([&] { db->CreateSnapshot("Select * from QMCONTACTS"); }),
+              "The database engine cannot find the input table or query 'QMCONTACTS'. Make sure it exists and that its "
+              "name is spelled correctly.");
+    EXPECT_EQ(descriptionOf([&] { db->CreateSnapshot("Select * from QMACCOUNT where Acount = 'x'"); }),
+              "Too few parameters. Expected 1.");
+}
+
+TEST_F(TranslatorTest, ALiteralCannotEscapeItsQuotes) {
+    // What a caller puts between apostrophes, doubled, stays one value.
+    db->Execute("insert into QMACCOUNT (AccountId, Account) values ('A3', 'O''Brien''; drop table QMACCOUNT; --')");
+    EXPECT_EQ(first("Select Account from QMACCOUNT where AccountId = 'A3'"), Variant("O'Brien'; drop table QMACCOUNT; --"));
+    EXPECT_EQ(count("Select * from QMACCOUNT where Account = 'O''Brien''; drop table QMACCOUNT; --'"), 1);
+}
+
+TEST_F(TranslatorTest, DefinitionsCreateTablesAndIndexes) {
+    db->Execute("CREATE TABLE qmMail (EntryID TEXT(255) NOT NULL, Received DATETIME, Notes MEMO, Flag YESNO, N LONG)");
+    db->Execute("CREATE INDEX MailEntry ON qmMail (EntryID)");
+    db->Execute("CREATE INDEX AccountMail ON QMACCOUNT (UCase(Trim([E-mail])))");
+    auto& defs = db->TableDefs();
+    defs.Refresh();
+    const auto& fields = defs.Item("qmmail").Fields();
+    ASSERT_EQ(fields.size(), 5u);
+    EXPECT_EQ(fields[2].type, dao::dbMemo);
+    EXPECT_EQ(fields[3].type, dao::dbBoolean);
+    EXPECT_EQ(fields[4].type, dao::dbLong);
+    EXPECT_EQ(errorOf([&] { db->Execute("CREATE TABLE qmMail (EntryID TEXT(255))"); }), 3010);
+    db->Execute("DROP INDEX MailEntry ON qmMail");
+    db->Execute("DROP TABLE qmMail");
+    EXPECT_EQ(errorOf([&] { count("Select * from qmMail"); }), err::InputTableNotFound);
+}
+
+}  // namespace
