@@ -30,6 +30,9 @@ inline constexpr int ServerUnavailable = 462;
 inline constexpr int NoCurrentRecord = 3021;
 inline constexpr int ObjectInvalid = 3420;
 inline constexpr int ItemInConflict = 4096;
+// The mail store's automation errors, negative as they reached the original's callers.
+inline constexpr int UnknownProperty = -2147352567;   // a filter names a field the folder does not know
+inline constexpr int OperationFailed = -2147467259;   // the store could not do it (an unreadable item)
 }  // namespace err
 
 // The platform's own description of a numbered error ("Type mismatch"), or a generic text.

@@ -1,0 +1,65 @@
+#pragma once
+// An item's custom actions. Executing one raises the item's CustomAction event; a handler that
+// sets the cancel flag stops the response item from being made.
+
+#include "platform/outlook/constants.h"
+#include "platform/outlook/forward.h"
+#include "platform/runtime/object.h"
+#include "platform/runtime/variant.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace outlook {
+
+class Action : public runtime::Object {
+public:
+    explicit Action(std::weak_ptr<Item> owner) : owner_(std::move(owner)) {}
+
+    std::string typeName() const override { return "Action"; }
+    std::string name;
+    ActionShowOn showOn = ActionShowOn::MenuAndToolbar;
+    bool enabled = true;
+    std::string prefix = "RE";
+    std::string messageClass = "IPM.Note";
+
+    // The response item, or nullptr when a handler cancelled.
+    ItemPtr execute();
+
+    runtime::Variant getProperty(std::string_view name) override;
+    void setProperty(std::string_view name, const runtime::Variant& value) override;
+    runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override;
+
+private:
+    void changed();
+    std::weak_ptr<Item> owner_;
+};
+
+using ActionPtr = std::shared_ptr<Action>;
+
+class Actions : public runtime::Object {
+public:
+    explicit Actions(std::weak_ptr<Item> owner) : owner_(std::move(owner)) {}
+
+    std::string typeName() const override { return "Actions"; }
+    ActionPtr add();
+    std::size_t count() const { return list_.size(); }
+    ActionPtr item(std::size_t position) const;        // out of range raises 9
+    ActionPtr find(std::string_view name) const;       // by name, any case; nullptr when none
+    void remove(std::size_t position);
+
+    const std::vector<ActionPtr>& list() const { return list_; }
+
+    runtime::Variant getProperty(std::string_view name) override;
+    runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override;
+
+private:
+    friend class Item;
+    friend class detail::StoreState;
+    std::weak_ptr<Item> owner_;
+    std::vector<ActionPtr> list_;
+};
+
+}  // namespace outlook

@@ -1,0 +1,161 @@
+#include "platform/outlook/attachments.h"
+
+#include "platform/outlook/detail/owner.h"
+#include "platform/outlook/detail/store_state.h"
+#include "platform/outlook/item.h"
+#include "platform/runtime/convert.h"
+#include "platform/runtime/text.h"
+#include "platform/win/installation.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace outlook {
+
+using detail::indexOf;
+using detail::ownerOf;
+
+std::string plainFileName(std::string_view name) {
+    const auto lastSeparator = name.find_last_of("/\\");
+    std::string_view last = lastSeparator == std::string_view::npos ? name : name.substr(lastSeparator + 1);
+    if (last.size() >= 2 && last[1] == ':') last.remove_prefix(2);  // "C:evil.txt"
+    std::string plain;
+    for (char c : last) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 32 || byte == 127) continue;
+        plain += std::string_view("<>:\"|?*").find(c) != std::string_view::npos ? '_' : c;
+    }
+    // Windows drops trailing dots and blanks; a name made of them alone is no name.
+    plain = runtime::trim(plain);
+    while (!plain.empty() && (plain.back() == '.' || plain.back() == ' ')) plain.pop_back();
+    return plain.empty() ? "attachment" : plain;
+}
+
+Attachment::Attachment(std::weak_ptr<Item> owner, detail::StatePtr state)
+    : owner_(std::move(owner)), state_(std::move(state)) {}
+
+void Attachment::setDisplayName(std::string_view name) {
+    auto item = ownerOf(owner_);
+    displayName_ = plainFileName(name);
+    item->markChanged();
+}
+
+std::size_t Attachment::index() const {
+    auto item = ownerOf(owner_);
+    const auto& list = item->attachments()->list();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i].get() == this) return i + 1;
+    }
+    runtime::raise(runtime::err::ObjectInvalid);
+}
+
+std::vector<unsigned char> Attachment::content() const {
+    ownerOf(owner_);
+    if (pending_) return *pending_;
+    return state_->attachmentContent(id_);
+}
+
+void Attachment::saveAsFile(std::string_view windowsPath) const {
+    const std::vector<unsigned char> bytes = content();
+    const std::filesystem::path target = win::installation().resolve(windowsPath);
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    if (!out) runtime::raise(runtime::err::PathNotFound, "Cannot write " + std::string(windowsPath) + ".");
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) runtime::raise(runtime::err::PathFileAccess, "Cannot write " + std::string(windowsPath) + ".");
+}
+
+void Attachment::remove() {
+    auto item = ownerOf(owner_);
+    item->attachments()->remove(index());
+}
+
+runtime::Variant Attachment::getProperty(std::string_view name) {
+    ownerOf(owner_);
+    const std::string key = runtime::foldCase(name);
+    if (key == "filename") return fileName_;
+    if (key == "displayname") return displayName_;
+    if (key == "type") return static_cast<int>(type_);
+    if (key == "size") return size_;
+    if (key == "index" || key == "position") return static_cast<std::int64_t>(index());
+    if (key == "pathname") return std::string();
+    return Object::getProperty(name);
+}
+
+void Attachment::setProperty(std::string_view name, const runtime::Variant& value) {
+    if (runtime::equalsNoCase(name, "DisplayName")) return setDisplayName(runtime::toText(value));
+    Object::setProperty(name, value);
+}
+
+runtime::Variant Attachment::invoke(std::string_view method, std::vector<runtime::Variant>& args) {
+    const std::string key = runtime::foldCase(method);
+    if (key == "saveasfile") {
+        if (args.empty()) runtime::raise(runtime::err::InvalidCall);
+        saveAsFile(runtime::toText(args[0]));
+        return {};
+    }
+    if (key == "delete") {
+        remove();
+        return {};
+    }
+    return Object::invoke(method, args);
+}
+
+AttachmentPtr Attachments::add(std::string_view windowsPath, AttachmentType type, std::string_view displayName) {
+    ownerOf(owner_);
+    const std::filesystem::path source = win::installation().resolve(windowsPath);
+    std::ifstream in(source, std::ios::binary);
+    if (!in) runtime::raise(runtime::err::FileNotFound, "Cannot read " + std::string(windowsPath) + ".");
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return addContent(std::string(windowsPath), std::move(bytes), displayName, type);
+}
+
+AttachmentPtr Attachments::addContent(std::string_view fileName, std::vector<unsigned char> content,
+                                      std::string_view displayName, AttachmentType type) {
+    auto item = ownerOf(owner_);
+    auto attachment = std::make_shared<Attachment>(owner_, state_);
+    attachment->type_ = type;
+    attachment->fileName_ = plainFileName(fileName);
+    attachment->displayName_ = displayName.empty() ? attachment->fileName_ : plainFileName(displayName);
+    attachment->size_ = static_cast<std::int64_t>(content.size());
+    attachment->pending_ = std::move(content);
+    list_.push_back(attachment);
+    item->markChanged();
+    return attachment;
+}
+
+AttachmentPtr Attachments::item(std::size_t position) const {
+    ownerOf(owner_);
+    return list_[indexOf(position, list_.size())];
+}
+
+void Attachments::remove(std::size_t position) {
+    auto item = ownerOf(owner_);
+    const std::size_t at = indexOf(position, list_.size());
+    if (list_[at]->id_ != 0) removed_.push_back(list_[at]->id_);
+    list_.erase(list_.begin() + static_cast<std::ptrdiff_t>(at));
+    item->markChanged();
+}
+
+runtime::Variant Attachments::getProperty(std::string_view name) {
+    if (runtime::equalsNoCase(name, "Count")) return static_cast<std::int64_t>(count());
+    return Object::getProperty(name);
+}
+
+runtime::Variant Attachments::invoke(std::string_view method, std::vector<runtime::Variant>& args) {
+    const std::string key = runtime::foldCase(method);
+    if ((key == "add" || key == "item" || key == "remove") && args.empty()) runtime::raise(runtime::err::InvalidCall);
+    if (key == "add") {
+        const auto type = args.size() > 1 ? static_cast<AttachmentType>(runtime::toLong(args[1])) : AttachmentType::ByValue;
+        const std::string display = args.size() > 3 ? runtime::toText(args[3]) : std::string();
+        return add(runtime::toText(args[0]), type, display);
+    }
+    if (key == "item") return item(static_cast<std::size_t>(runtime::toLong(args[0])));
+    if (key == "remove") {
+        remove(static_cast<std::size_t>(runtime::toLong(args[0])));
+        return {};
+    }
+    return Object::invoke(method, args);
+}
+
+}  // namespace outlook

@@ -1,0 +1,364 @@
+// How an item lies in the store: one row in items (with its recipients, actions, links and
+// members as a JSON text), one row per property in item_props (so a filter can find items by
+// any property through an index), one row per attachment with its content.
+
+#include "platform/outlook/detail/store_state.h"
+
+#include "platform/outlook/item.h"
+#include "platform/outlook/property_catalog.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/text.h"
+#include "platform/win/clock.h"
+
+#include <nlohmann/json.hpp>
+
+#include <set>
+
+namespace outlook::detail {
+
+namespace {
+
+using nlohmann::json;
+
+// Kept in item_props for filters, but read from the item itself.
+const std::set<std::string>& derivedNames() {
+    static const std::set<std::string> names{"messageclass", "to", "cc", "bcc"};
+    return names;
+}
+
+void bindValue(Statement& statement, int first, ValueType type, const runtime::Variant& value) {
+    if (type == ValueType::Text) {
+        const std::string& text = value.asString();
+        statement.bind(first, text).bindNull(first + 1).bind(first + 2, runtime::foldCase(text));
+        return;
+    }
+    double number = 0;
+    switch (value.kind()) {
+    case runtime::VariantKind::Boolean: number = value.asBoolean() ? 1 : 0; break;
+    case runtime::VariantKind::Long: number = static_cast<double>(value.asLong()); break;
+    case runtime::VariantKind::Double: number = value.asDouble(); break;
+    case runtime::VariantKind::Date: number = value.asDate().serial; break;
+    default: number = 0;
+    }
+    statement.bindNull(first).bind(first + 1, number).bindNull(first + 2);
+}
+
+runtime::Variant readValue(const Statement& statement, int first, ValueType type) {
+    switch (type) {
+    case ValueType::Text: return statement.text(first);
+    case ValueType::Long: return static_cast<std::int64_t>(statement.real(first + 1));
+    case ValueType::Double: return statement.real(first + 1);
+    case ValueType::Boolean: return statement.real(first + 1) != 0;
+    case ValueType::Date: return runtime::DateValue{statement.real(first + 1)};
+    }
+    return {};
+}
+
+json addressJson(const AddressData& data) {
+    return json{{"name", data.name}, {"address", data.address}, {"type", data.addressType}};
+}
+
+AddressData addressOf(const json& value) {
+    return AddressData{value.value("name", ""), value.value("address", ""), value.value("type", "")};
+}
+
+std::vector<AddressData> addressesOf(const json& list) {
+    std::vector<AddressData> result;
+    for (const auto& entry : list) result.push_back(addressOf(entry));
+    return result;
+}
+
+json membersJson(const std::vector<AddressData>& members) {
+    json list = json::array();
+    for (const auto& member : members) list.push_back(addressJson(member));
+    return list;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> StoreState::itemIdOf(std::string_view entryId) {
+    Statement statement = db_.prepare("SELECT id FROM items WHERE entry_id = ?");
+    statement.bind(1, runtime::trim(entryId));
+    if (!statement.step()) return std::nullopt;
+    return statement.integer(0);
+}
+
+std::optional<std::int64_t> StoreState::storedRevision(std::int64_t id) {
+    Statement statement = db_.prepare("SELECT revision FROM items WHERE id = ?");
+    statement.bind(1, id);
+    if (!statement.step()) return std::nullopt;
+    return statement.integer(0);
+}
+
+ItemPtr StoreState::item(std::int64_t id) {
+    if (auto found = liveItems_.find(id); found != liveItems_.end()) {
+        if (auto alive = found->second.lock()) {
+            // Another process may have changed it; an item with changes of its own keeps them
+            // and meets the conflict when it is saved.
+            if (alive->saved_ && storedRevision(id) != alive->revision_) {
+                if (!storedRevision(id)) runtime::raise(runtime::err::ObjectInvalid, "The item has been moved or deleted.");
+                loadItem(*alive);
+            }
+            return alive;
+        }
+    }
+    Statement row = db_.prepare("SELECT folder_id, message_class FROM items WHERE id = ?");
+    row.bind(1, id);
+    if (!row.step()) runtime::raise(runtime::err::ObjectInvalid, "The item has been moved or deleted.");
+    ItemPtr created = Item::create(shared_from_this(), row.integer(0), row.text(1));
+    created->id_ = id;
+    loadItem(*created);
+    sweep(liveItems_);
+    liveItems_[id] = created;
+    return created;
+}
+
+void StoreState::loadItem(Item& item) {
+    {
+        Statement row = db_.prepare("SELECT entry_id, folder_id, message_class, revision, extras FROM items WHERE id = ?");
+        row.bind(1, item.id_);
+        if (!row.step()) runtime::raise(runtime::err::ObjectInvalid, "The item has been moved or deleted.");
+        item.entryId_ = row.text(0);
+        item.folderId_ = row.integer(1);
+        item.messageClass_ = row.text(2);
+        item.kind_ = kindOfMessageClass(item.messageClass_);
+        item.revision_ = row.integer(3);
+
+        const json extras = json::parse(row.text(4));
+        item.recipients_->list_.clear();
+        for (const auto& entry : extras.value("recipients", json::array())) {
+            auto recipient = std::make_shared<Recipient>(item.self(), shared_from_this(), addressOf(entry),
+                                                         static_cast<RecipientType>(entry.value("kind", 1)));
+            recipient->restore(static_cast<DisplayType>(entry.value("displayType", 0)), entry.value("resolved", false),
+                               addressesOf(entry.value("members", json::array())));
+            item.recipients_->list_.push_back(recipient);
+        }
+        item.actions_->list_.clear();
+        for (const auto& entry : extras.value("actions", json::array())) {
+            auto action = std::make_shared<Action>(item.self());
+            action->name = entry.value("name", "");
+            action->showOn = static_cast<ActionShowOn>(entry.value("showOn", 2));
+            action->enabled = entry.value("enabled", true);
+            action->prefix = entry.value("prefix", "RE");
+            action->messageClass = entry.value("messageClass", "IPM.Note");
+            item.actions_->list_.push_back(action);
+        }
+        item.links_->list_.clear();
+        for (const auto& entry : extras.value("links", json::array())) {
+            item.links_->list_.push_back(std::make_shared<Link>(shared_from_this(), entry.value("target", std::int64_t{0}),
+                                                                entry.value("name", "")));
+        }
+        item.members_ = addressesOf(extras.value("members", json::array()));
+    }
+    item.values_.clear();
+    item.userProperties_->list_.clear();
+    {
+        Statement props = db_.prepare(
+            "SELECT scope, name, type, text, num FROM item_props WHERE item_id = ? ORDER BY scope, position");
+        props.bind(1, item.id_);
+        while (props.step()) {
+            const std::string name = props.text(1);
+            if (props.integer(0) == 0) {
+                const std::string key = runtime::foldCase(name);
+                if (derivedNames().contains(key)) continue;
+                item.values_[key] = readValue(props, 3, static_cast<ValueType>(props.integer(2)));
+            } else {
+                const auto type = static_cast<UserPropertyType>(props.integer(2));
+                item.userProperties_->list_.push_back(
+                    std::make_shared<UserProperty>(item.self(), name, type, readValue(props, 3, valueTypeOf(type))));
+            }
+        }
+    }
+    item.attachments_->list_.clear();
+    item.attachments_->removed_.clear();
+    {
+        Statement files = db_.prepare(
+            "SELECT id, type, file_name, display_name, size FROM attachments WHERE item_id = ? ORDER BY position");
+        files.bind(1, item.id_);
+        while (files.step()) {
+            auto attachment = std::make_shared<Attachment>(item.self(), shared_from_this());
+            attachment->id_ = files.integer(0);
+            attachment->type_ = static_cast<AttachmentType>(files.integer(1));
+            attachment->fileName_ = files.text(2);
+            attachment->displayName_ = files.text(3);
+            attachment->size_ = files.integer(4);
+            item.attachments_->list_.push_back(attachment);
+        }
+    }
+    item.saved_ = true;
+}
+
+void StoreState::reloadItem(Item& item) {
+    if (item.id_ == 0) return;
+    loadItem(item);
+}
+
+void StoreState::checkRevision(const Item& item) {
+    const auto stored = storedRevision(item.id_);
+    if (!stored) runtime::raise(runtime::err::ObjectInvalid, "The item has been moved or deleted.");
+    if (*stored != item.revision_) runtime::raise(runtime::err::ItemInConflict);
+}
+
+void StoreState::saveItem(Item& item) {
+    const bool isNew = item.id_ == 0;
+    if (!isNew) checkRevision(item);
+    const runtime::DateValue now = win::now();
+    if (isNew && !item.isSet("CreationTime")) item.setStored("CreationTime", now);
+    item.setStored("LastModificationTime", now);
+
+    json extras = json::object();
+    json recipients = json::array();
+    for (const auto& recipient : item.recipients_->list_) {
+        json entry = addressJson(recipient->data());
+        entry["kind"] = static_cast<int>(recipient->type());
+        entry["displayType"] = static_cast<int>(recipient->displayType());
+        entry["resolved"] = recipient->resolved();
+        if (!recipient->members().empty()) entry["members"] = membersJson(recipient->members());
+        recipients.push_back(entry);
+    }
+    if (!recipients.empty()) extras["recipients"] = recipients;
+    json actions = json::array();
+    for (const auto& action : item.actions_->list_) {
+        actions.push_back(json{{"name", action->name},
+                               {"showOn", static_cast<int>(action->showOn)},
+                               {"enabled", action->enabled},
+                               {"prefix", action->prefix},
+                               {"messageClass", action->messageClass}});
+    }
+    if (!actions.empty()) extras["actions"] = actions;
+    json links = json::array();
+    for (const auto& link : item.links_->list_) links.push_back(json{{"target", link->target()}, {"name", link->name()}});
+    if (!links.empty()) extras["links"] = links;
+    if (!item.members_.empty()) extras["members"] = membersJson(item.members_);
+
+    std::int64_t id = item.id_;
+    std::string entryId = item.entryId_;
+    std::vector<std::pair<AttachmentPtr, std::int64_t>> stored;
+    write([&] {
+        if (isNew) {
+            const std::int64_t serial = nextSerial();
+            entryId = entryIdOf(serial);
+            Statement insert = db_.prepare(
+                "INSERT INTO items(entry_id, folder_id, seq, message_class, revision, extras) VALUES (?, ?, ?, ?, 1, ?)");
+            insert.bind(1, entryId).bind(2, item.folderId_).bind(3, serial).bind(4, item.messageClass_).bind(5, extras.dump());
+            insert.run();
+            id = db_.lastInsertId();
+        } else {
+            Statement update = db_.prepare(
+                "UPDATE items SET message_class = ?, revision = revision + 1, extras = ? WHERE id = ?");
+            update.bind(1, item.messageClass_).bind(2, extras.dump()).bind(3, id).run();
+        }
+        Statement clear = db_.prepare("DELETE FROM item_props WHERE item_id = ?");
+        clear.bind(1, id).run();
+        Statement insert = db_.prepare(
+            "INSERT INTO item_props(item_id, scope, name_key, name, type, position, text, num, key) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        int position = 0;
+        auto put = [&](int scope, const std::string& name, int type, ValueType valueType, const runtime::Variant& value) {
+            insert.bind(1, id).bind(2, scope).bind(3, runtime::foldCase(name)).bind(4, name).bind(5, type);
+            insert.bind(6, position++);
+            bindValue(insert, 7, valueType, value);
+            insert.run();
+        };
+        for (const auto& [key, value] : item.values_) {
+            const PropertySpec* spec = findStandardProperty(item.kind_, key);
+            if (spec) put(0, std::string(spec->name), static_cast<int>(spec->type), spec->type, value);
+        }
+        put(0, "MessageClass", static_cast<int>(ValueType::Text), ValueType::Text, item.messageClass_);
+        if (item.hasRecipients()) {
+            for (const auto& [name, type] : {std::pair{"To", RecipientType::To}, std::pair{"CC", RecipientType::CC},
+                                             std::pair{"BCC", RecipientType::BCC}}) {
+                put(0, name, static_cast<int>(ValueType::Text), ValueType::Text, item.recipients_->namesOf(type));
+            }
+        }
+        for (const auto& property : item.userProperties_->list_) {
+            put(1, property->name(), static_cast<int>(property->type()), valueTypeOf(property->type()), property->value());
+        }
+        for (std::int64_t removed : item.attachments_->removed_) {
+            Statement drop = db_.prepare("DELETE FROM attachments WHERE id = ? AND item_id = ?");
+            drop.bind(1, removed).bind(2, id).run();
+        }
+        int at = 0;
+        for (const auto& attachment : item.attachments_->list_) {
+            ++at;
+            if (attachment->id_ == 0 || attachment->pending_) {
+                Statement add = db_.prepare(
+                    "INSERT INTO attachments(item_id, position, type, file_name, display_name, size, content) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?)");
+                const std::vector<unsigned char> none;
+                add.bind(1, id).bind(2, at).bind(3, static_cast<int>(attachment->type_)).bind(4, attachment->fileName_)
+                    .bind(5, attachment->displayName_).bind(6, attachment->size_)
+                    .bindBlob(7, attachment->pending_ ? *attachment->pending_ : none);
+                add.run();
+                stored.emplace_back(attachment, db_.lastInsertId());
+            } else {
+                Statement update = db_.prepare("UPDATE attachments SET position = ?, display_name = ? WHERE id = ?");
+                update.bind(1, at).bind(2, attachment->displayName_).bind(3, attachment->id_).run();
+            }
+        }
+        journal(isNew ? ChangeKind::Add : ChangeKind::Change, item.folderId_, id);
+    });
+    item.id_ = id;
+    item.entryId_ = entryId;
+    item.revision_ = isNew ? 1 : item.revision_ + 1;
+    for (auto& [attachment, attachmentId] : stored) {
+        attachment->id_ = attachmentId;
+        attachment->pending_.reset();
+    }
+    item.attachments_->removed_.clear();
+    item.saved_ = true;
+    if (isNew) {
+        sweep(liveItems_);
+        liveItems_[id] = item.self();
+    }
+}
+
+void StoreState::moveItem(Item& item, std::int64_t folderId) {
+    checkRevision(item);
+    const std::int64_t from = item.folderId_;
+    std::string entryId;
+    write([&] {
+        const std::int64_t serial = nextSerial();
+        entryId = entryIdOf(serial);
+        Statement move = db_.prepare(
+            "UPDATE items SET folder_id = ?, entry_id = ?, seq = ?, revision = revision + 1 WHERE id = ?");
+        move.bind(1, folderId).bind(2, entryId).bind(3, serial).bind(4, item.id_).run();
+        journal(ChangeKind::Remove, from, item.id_);
+        journal(ChangeKind::Add, folderId, item.id_);
+    });
+    item.entryId_ = entryId;
+    item.folderId_ = folderId;
+    ++item.revision_;
+}
+
+void StoreState::deleteItem(Item& item) {
+    checkRevision(item);
+    write([&] {
+        Statement drop = db_.prepare("DELETE FROM items WHERE id = ?");
+        drop.bind(1, item.id_).run();
+        journal(ChangeKind::Remove, item.folderId_, item.id_);
+    });
+    liveItems_.erase(item.id_);
+    item.id_ = 0;
+    item.entryId_.clear();
+    item.revision_ = 0;
+}
+
+std::vector<unsigned char> StoreState::attachmentContent(std::int64_t attachmentId) {
+    Statement statement = db_.prepare("SELECT content FROM attachments WHERE id = ?");
+    statement.bind(1, attachmentId);
+    if (!statement.step()) runtime::raise(runtime::err::ObjectInvalid, "The attachment has been deleted.");
+    return statement.blob(0);
+}
+
+std::string StoreState::itemDisplayName(std::int64_t id) {
+    const ItemPtr target = item(id);
+    if (target->kind() == ItemKind::Contact) {
+        const std::string full = target->text("FullName");
+        return full.empty() ? target->text("FileAs") : full;
+    }
+    if (target->kind() == ItemKind::DistributionList) return target->text("DLName");
+    return target->text("Subject");
+}
+
+}  // namespace outlook::detail

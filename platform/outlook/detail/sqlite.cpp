@@ -1,0 +1,151 @@
+#include "platform/outlook/detail/sqlite.h"
+
+#include "platform/runtime/error.h"
+
+namespace outlook::detail {
+
+namespace {
+
+constexpr int BusyTimeoutMs = 30'000;
+
+[[noreturn]] void fail(sqlite3* db, std::string_view what) {
+    runtime::raise(runtime::err::OperationFailed,
+                   "The message store failed (" + std::string(what) + "): " + sqlite3_errmsg(db));
+}
+
+}  // namespace
+
+Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
+    if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK) {
+        fail(db_, "prepare");
+    }
+}
+
+Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+Statement::Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_) { other.stmt_ = nullptr; }
+
+Statement& Statement::bind(int position, std::int64_t value) {
+    if (sqlite3_bind_int64(stmt_, position, value) != SQLITE_OK) fail(db_, "bind");
+    return *this;
+}
+
+Statement& Statement::bind(int position, double value) {
+    if (sqlite3_bind_double(stmt_, position, value) != SQLITE_OK) fail(db_, "bind");
+    return *this;
+}
+
+Statement& Statement::bind(int position, std::string_view text) {
+    if (sqlite3_bind_text(stmt_, position, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) !=
+        SQLITE_OK) {
+        fail(db_, "bind");
+    }
+    return *this;
+}
+
+Statement& Statement::bindBlob(int position, const std::vector<unsigned char>& bytes) {
+    // An empty blob is still a blob, not Null.
+    static const unsigned char none = 0;
+    if (sqlite3_bind_blob(stmt_, position, bytes.empty() ? &none : bytes.data(), static_cast<int>(bytes.size()),
+                          SQLITE_TRANSIENT) != SQLITE_OK) {
+        fail(db_, "bind");
+    }
+    return *this;
+}
+
+Statement& Statement::bindNull(int position) {
+    if (sqlite3_bind_null(stmt_, position) != SQLITE_OK) fail(db_, "bind");
+    return *this;
+}
+
+bool Statement::step() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    fail(db_, "step");
+}
+
+void Statement::run() {
+    while (step()) {
+    }
+    reset();
+}
+
+void Statement::reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+bool Statement::isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+
+std::int64_t Statement::integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+double Statement::real(int column) const { return sqlite3_column_double(stmt_, column); }
+
+std::string Statement::text(int column) const {
+    const auto* data = sqlite3_column_text(stmt_, column);
+    if (!data) return {};
+    return std::string(reinterpret_cast<const char*>(data), static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
+}
+
+std::vector<unsigned char> Statement::blob(int column) const {
+    const auto* data = static_cast<const unsigned char*>(sqlite3_column_blob(stmt_, column));
+    const int size = sqlite3_column_bytes(stmt_, column);
+    if (!data || size <= 0) return {};
+    return std::vector<unsigned char>(data, data + size);
+}
+
+Connection::Connection(const std::filesystem::path& file) {
+    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        runtime::raise(runtime::err::PathFileAccess, "Cannot open the message store " + file.string() + ": " + message);
+    }
+    sqlite3_busy_timeout(db_, BusyTimeoutMs);
+    sqlite3_extended_result_codes(db_, 1);
+    // WAL lets a reader go on while another process writes; FULL makes a commit durable.
+    execute("PRAGMA journal_mode=WAL");
+    execute("PRAGMA synchronous=FULL");
+    execute("PRAGMA foreign_keys=ON");
+}
+
+Connection::~Connection() { sqlite3_close(db_); }
+
+void Connection::execute(std::string_view sql) {
+    // Every statement of the text, not only the first.
+    const std::string text(sql);
+    char* message = nullptr;
+    if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+        const std::string what = message ? message : "unknown";
+        sqlite3_free(message);
+        runtime::raise(runtime::err::OperationFailed, "The message store failed (execute): " + what);
+    }
+}
+
+std::int64_t Connection::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+
+std::int64_t Connection::dataVersion() {
+    Statement statement(db_, "PRAGMA data_version");
+    statement.step();
+    return statement.integer(0);
+}
+
+Transaction::Transaction(Connection& connection) : connection_(connection) { connection_.execute("BEGIN IMMEDIATE"); }
+
+Transaction::~Transaction() {
+    if (!done_) {
+        try {
+            connection_.execute("ROLLBACK");
+        } catch (...) {
+            // A failed rollback leaves SQLite to roll back when the connection closes.
+        }
+    }
+}
+
+void Transaction::commit() {
+    connection_.execute("COMMIT");
+    done_ = true;
+}
+
+}  // namespace outlook::detail

@@ -1,0 +1,259 @@
+#include "platform/outlook/detail/store_state.h"
+
+#include "platform/outlook/folder.h"
+#include "platform/outlook/item.h"
+#include "platform/outlook/items.h"
+#include "platform/runtime/error.h"
+
+#include <array>
+#include <cstdio>
+#include <random>
+
+namespace outlook::detail {
+
+namespace {
+
+constexpr int SchemaVersion = 1;
+constexpr std::int64_t JournalKept = 10'000;
+
+constexpr std::string_view Schema = R"sql(
+CREATE TABLE IF NOT EXISTS store_info (key TEXT PRIMARY KEY, value TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS folders (
+    id INTEGER PRIMARY KEY,
+    entry_id TEXT NOT NULL UNIQUE,
+    parent_id INTEGER REFERENCES folders(id),
+    name TEXT NOT NULL,
+    name_key TEXT NOT NULL,
+    item_type INTEGER NOT NULL,
+    default_folder INTEGER UNIQUE,
+    seq INTEGER NOT NULL);
+CREATE UNIQUE INDEX IF NOT EXISTS folders_by_name ON folders(parent_id, name_key);
+CREATE TABLE IF NOT EXISTS folder_fields (
+    folder_id INTEGER NOT NULL REFERENCES folders(id) ON DELETE CASCADE,
+    name_key TEXT NOT NULL,
+    name TEXT NOT NULL,
+    type INTEGER NOT NULL,
+    PRIMARY KEY (folder_id, name_key));
+CREATE TABLE IF NOT EXISTS items (
+    id INTEGER PRIMARY KEY,
+    entry_id TEXT NOT NULL UNIQUE,
+    folder_id INTEGER NOT NULL REFERENCES folders(id),
+    seq INTEGER NOT NULL,
+    message_class TEXT NOT NULL,
+    revision INTEGER NOT NULL,
+    extras TEXT NOT NULL);
+CREATE INDEX IF NOT EXISTS items_by_folder ON items(folder_id, seq);
+CREATE TABLE IF NOT EXISTS item_props (
+    item_id INTEGER NOT NULL REFERENCES items(id) ON DELETE CASCADE,
+    scope INTEGER NOT NULL,
+    name_key TEXT NOT NULL,
+    name TEXT NOT NULL,
+    type INTEGER NOT NULL,
+    position INTEGER NOT NULL,
+    text TEXT,
+    num REAL,
+    key TEXT,
+    PRIMARY KEY (item_id, scope, name_key)) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS item_props_by_key ON item_props(scope, name_key, key);
+CREATE INDEX IF NOT EXISTS item_props_by_num ON item_props(scope, name_key, num);
+CREATE TABLE IF NOT EXISTS attachments (
+    id INTEGER PRIMARY KEY,
+    item_id INTEGER NOT NULL REFERENCES items(id) ON DELETE CASCADE,
+    position INTEGER NOT NULL,
+    type INTEGER NOT NULL,
+    file_name TEXT NOT NULL,
+    display_name TEXT NOT NULL,
+    size INTEGER NOT NULL,
+    content BLOB NOT NULL);
+CREATE INDEX IF NOT EXISTS attachments_by_item ON attachments(item_id, position);
+CREATE TABLE IF NOT EXISTS address_entries (
+    id INTEGER PRIMARY KEY,
+    name TEXT NOT NULL,
+    name_key TEXT NOT NULL,
+    address TEXT NOT NULL,
+    type TEXT NOT NULL,
+    display_type INTEGER NOT NULL,
+    members TEXT NOT NULL);
+CREATE INDEX IF NOT EXISTS address_entries_by_name ON address_entries(name_key);
+CREATE TABLE IF NOT EXISTS changes (
+    seq INTEGER PRIMARY KEY AUTOINCREMENT,
+    origin TEXT NOT NULL,
+    folder_id INTEGER NOT NULL,
+    item_id INTEGER NOT NULL,
+    kind INTEGER NOT NULL);
+)sql";
+
+struct DefaultFolderSpec {
+    DefaultFolder number;
+    std::string_view name;
+};
+
+constexpr std::array<DefaultFolderSpec, 10> defaultFolders{{
+    {DefaultFolder::DeletedItems, "Deleted Items"},
+    {DefaultFolder::Outbox, "Outbox"},
+    {DefaultFolder::SentItems, "Sent Items"},
+    {DefaultFolder::Inbox, "Inbox"},
+    {DefaultFolder::Calendar, "Calendar"},
+    {DefaultFolder::Contacts, "Contacts"},
+    {DefaultFolder::Journal, "Journal"},
+    {DefaultFolder::Notes, "Notes"},
+    {DefaultFolder::Tasks, "Tasks"},
+    {DefaultFolder::Drafts, "Drafts"},
+}};
+
+std::string randomHex(std::size_t bytes) {
+    std::random_device device;
+    std::string hex;
+    for (std::size_t i = 0; i < bytes; ++i) {
+        char part[3];
+        std::snprintf(part, sizeof part, "%02X", static_cast<unsigned>(device() & 0xFF));
+        hex += part;
+    }
+    return hex;
+}
+
+}  // namespace
+
+StoreState::StoreState(const std::filesystem::path& file) : db_(file), origin_(randomHex(8)) {
+    createSchema();
+    {
+        Statement last = db_.prepare("SELECT coalesce(max(seq), 0) FROM changes");
+        last.step();
+        lastSeen_ = last.integer(0);
+    }
+}
+
+StatePtr StoreState::open(const std::filesystem::path& file) { return std::make_shared<StoreState>(file); }
+
+void StoreState::createSchema() {
+    // Two processes opening a new store at once: the second finds the folders the first made.
+    write([&] {
+        db_.execute(Schema);
+        if (info("schema").empty()) {
+            setInfo("schema", std::to_string(SchemaVersion));
+            setInfo("store_id", randomHex(16));
+            setInfo("serial", "0");
+            setInfo("current_user", "");
+            createDefaultFolders();
+        }
+        Statement prune = db_.prepare("DELETE FROM changes WHERE seq <= (SELECT max(seq) FROM changes) - ?");
+        prune.bind(1, JournalKept).run();
+    });
+}
+
+void StoreState::createDefaultFolders() {
+    Statement root = db_.prepare(
+        "INSERT INTO folders(entry_id, parent_id, name, name_key, item_type, default_folder, seq) "
+        "VALUES (?, NULL, 'Personal Folders', 'personal folders', 0, NULL, 0)");
+    root.bind(1, newEntryId()).run();
+    const std::int64_t rootId = db_.lastInsertId();
+    for (const auto& spec : defaultFolders) {
+        const std::int64_t id = createFolder(rootId, spec.name, itemTypeOfDefaultFolder(spec.number));
+        Statement mark = db_.prepare("UPDATE folders SET default_folder = ? WHERE id = ?");
+        mark.bind(1, static_cast<int>(spec.number)).bind(2, id).run();
+    }
+}
+
+std::string StoreState::info(std::string_view key) {
+    Statement statement = db_.prepare("SELECT value FROM store_info WHERE key = ?");
+    statement.bind(1, key);
+    return statement.step() ? statement.text(0) : std::string();
+}
+
+void StoreState::setInfo(std::string_view key, std::string_view value) {
+    Statement statement = db_.prepare("INSERT OR REPLACE INTO store_info(key, value) VALUES (?, ?)");
+    statement.bind(1, key).bind(2, value).run();
+}
+
+std::int64_t StoreState::nextSerial() {
+    const std::int64_t serial = std::stoll(info("serial")) + 1;
+    setInfo("serial", std::to_string(serial));
+    return serial;
+}
+
+std::string StoreState::entryIdOf(std::int64_t serial) {
+    if (storeId_.empty()) storeId_ = info("store_id");
+    char part[17];
+    std::snprintf(part, sizeof part, "%016llX", static_cast<unsigned long long>(serial));
+    return "00000000" + storeId_ + part;
+}
+
+std::uint64_t StoreState::version() {
+    return (static_cast<std::uint64_t>(db_.dataVersion()) << 32) ^ localWrites_;
+}
+
+std::string StoreState::currentUser() { return info("current_user"); }
+
+void StoreState::setCurrentUser(std::string_view name) {
+    write([&] { setInfo("current_user", name); });
+}
+
+FolderPtr StoreState::folder(std::int64_t id) {
+    if (auto found = liveFolders_.find(id); found != liveFolders_.end()) {
+        if (auto alive = found->second.lock()) return alive;
+    }
+    folderRow(id);  // raises when the folder is gone
+    auto created = std::make_shared<Folder>(shared_from_this(), id);
+    sweep(liveFolders_);
+    liveFolders_[id] = created;
+    return created;
+}
+
+ItemsPtr StoreState::items(std::int64_t folderId) {
+    if (auto found = liveCollections_.find(folderId); found != liveCollections_.end()) {
+        if (auto alive = found->second.lock()) return alive;
+    }
+    auto created = std::make_shared<Items>(shared_from_this(), folderId);
+    sweep(liveCollections_);
+    liveCollections_[folderId] = created;
+    return created;
+}
+
+void StoreState::journal(ChangeKind kind, std::int64_t folderId, std::int64_t itemId) {
+    Statement statement = db_.prepare("INSERT INTO changes(origin, folder_id, item_id, kind) VALUES (?, ?, ?, ?)");
+    statement.bind(1, origin_).bind(2, folderId).bind(3, itemId).bind(4, static_cast<int>(kind)).run();
+}
+
+void StoreState::raise(ChangeKind kind, std::int64_t folderId, const ItemPtr& item) {
+    const auto found = liveCollections_.find(folderId);
+    if (found == liveCollections_.end()) return;
+    const auto collection = found->second.lock();
+    if (!collection) return;
+    switch (kind) {
+    case ChangeKind::Add: collection->ItemAdd.raise(item); break;
+    case ChangeKind::Change: collection->ItemChange.raise(item); break;
+    case ChangeKind::Remove: collection->ItemRemove.raise(); break;
+    }
+}
+
+void StoreState::pollChanges() {
+    struct Change {
+        std::int64_t seq, folderId, itemId;
+        ChangeKind kind;
+    };
+    std::vector<Change> changes;
+    {
+        Statement statement =
+            db_.prepare("SELECT seq, folder_id, item_id, kind FROM changes WHERE seq > ? AND origin <> ? ORDER BY seq");
+        statement.bind(1, lastSeen_).bind(2, origin_);
+        while (statement.step()) {
+            changes.push_back({statement.integer(0), statement.integer(1), statement.integer(2),
+                               static_cast<ChangeKind>(statement.integer(3))});
+        }
+    }
+    {
+        Statement last = db_.prepare("SELECT coalesce(max(seq), 0) FROM changes");
+        last.step();
+        lastSeen_ = last.integer(0);
+    }
+    for (const auto& change : changes) {
+        if (change.kind == ChangeKind::Remove) {
+            raise(change.kind, change.folderId, nullptr);
+            continue;
+        }
+        if (!storedRevision(change.itemId)) continue;  // gone again since
+        raise(change.kind, change.folderId, item(change.itemId));
+    }
+}
+
+}  // namespace outlook::detail

@@ -1,0 +1,142 @@
+#pragma once
+// What every object of one opened store shares: the connection, the objects alive in this
+// process (so one item or folder is one object, and its events reach every handler), the
+// version that tells a live collection whether the store changed, and the test faults.
+
+#include "platform/outlook/constants.h"
+#include "platform/outlook/detail/sqlite.h"
+#include "platform/outlook/faults.h"
+#include "platform/outlook/forward.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace outlook::detail {
+
+struct FolderRow {
+    std::int64_t id = 0;
+    std::string entryId;
+    std::int64_t parentId = 0;  // 0 for the mailbox root
+    std::string name;
+    ItemType itemType = ItemType::Mail;
+    std::optional<DefaultFolder> defaultFolder;
+};
+
+enum class ChangeKind { Add = 1, Change = 2, Remove = 3 };
+
+class StoreState : public std::enable_shared_from_this<StoreState> {
+public:
+    explicit StoreState(const std::filesystem::path& file);
+    static StatePtr open(const std::filesystem::path& file);
+
+    Connection& db() { return db_; }
+    Faults& faults() { return faults_; }
+    // Differs after any write to the store, by this process or another.
+    std::uint64_t version();
+
+    // Folders (folder_rows.cpp).
+    FolderRow folderRow(std::int64_t id);
+    std::int64_t rootId();
+    std::int64_t defaultFolderId(DefaultFolder folder);
+    std::vector<std::int64_t> childIds(std::int64_t parent);
+    std::optional<std::int64_t> childNamed(std::int64_t parent, std::string_view name);
+    std::int64_t createFolder(std::int64_t parent, std::string_view name, ItemType type);
+    void renameFolder(std::int64_t id, std::string_view name);
+    void reparentFolder(std::int64_t id, std::int64_t parent);
+    void deleteFolderTree(std::int64_t id);
+    std::int64_t copyFolderTree(std::int64_t id, std::int64_t parent);
+    bool isInside(std::int64_t folder, std::int64_t ancestor);
+    std::optional<std::int64_t> folderIdOf(std::string_view entryId);
+    std::optional<UserPropertyType> fieldType(std::int64_t folderId, std::string_view name);
+    void addField(std::int64_t folderId, std::string_view name, UserPropertyType type);
+
+    // Items (item_rows.cpp).
+    ItemPtr item(std::int64_t id);
+    std::optional<std::int64_t> itemIdOf(std::string_view entryId);
+    std::optional<std::int64_t> storedRevision(std::int64_t id);
+    void saveItem(Item& item);
+    void moveItem(Item& item, std::int64_t folderId);
+    void deleteItem(Item& item);
+    void reloadItem(Item& item);
+    std::vector<unsigned char> attachmentContent(std::int64_t attachmentId);
+    std::string itemDisplayName(std::int64_t id);
+
+    // The live objects.
+    FolderPtr folder(std::int64_t id);
+    ItemsPtr items(std::int64_t folderId);
+
+    // Raises the event on the folder's collection in this process; other processes see the
+    // journal entry the write left (journal, inside its transaction) through pollChanges.
+    void raise(ChangeKind kind, std::int64_t folderId, const ItemPtr& item);
+    void pollChanges();
+
+    std::string currentUser();
+    void setCurrentUser(std::string_view name);
+
+    // Runs the step in one write transaction; a step inside another joins it.
+    template <class Step>
+    auto write(Step&& step) {
+        if (writeDepth_ > 0) return step();
+        Transaction transaction(db_);
+        struct Depth {
+            int& depth;
+            explicit Depth(int& d) : depth(d) { ++depth; }
+            ~Depth() { --depth; }
+        } depth(writeDepth_);
+        if constexpr (std::is_void_v<decltype(step())>) {
+            step();
+            transaction.commit();
+            noteWrite();
+        } else {
+            auto result = step();
+            transaction.commit();
+            noteWrite();
+            return result;
+        }
+    }
+
+    // Inside a write: the next serial of the store (the order of items in a folder) and the
+    // EntryID made from a serial.
+    std::int64_t nextSerial();
+    std::string entryIdOf(std::int64_t serial);
+    std::string newEntryId() { return entryIdOf(nextSerial()); }
+    void journal(ChangeKind kind, std::int64_t folderId, std::int64_t itemId);
+    void noteWrite() { ++localWrites_; }
+
+private:
+    void createSchema();
+    void createDefaultFolders();
+    std::string info(std::string_view key);
+    void setInfo(std::string_view key, std::string_view value);
+    void checkRevision(const Item& item);
+    void loadItem(Item& item);
+    void writeItemRows(Item& item);
+    // Forgets the objects no one holds any more, now and then, so the maps stay small.
+    template <class Map>
+    void sweep(Map& live) {
+        if (++insertsSinceSweep_ < 256) return;
+        insertsSinceSweep_ = 0;
+        std::erase_if(live, [](const auto& entry) { return entry.second.expired(); });
+    }
+
+    Connection db_;
+    Faults faults_;
+    std::string origin_;  // tells this connection's journal entries from others'
+    std::int64_t lastSeen_ = 0;
+    std::string storeId_;
+    std::uint64_t localWrites_ = 0;
+    std::map<std::int64_t, std::weak_ptr<Item>> liveItems_;
+    std::map<std::int64_t, std::weak_ptr<Folder>> liveFolders_;
+    std::map<std::int64_t, std::weak_ptr<Items>> liveCollections_;
+    std::size_t insertsSinceSweep_ = 0;
+    int writeDepth_ = 0;
+};
+
+}  // namespace outlook::detail

@@ -1,0 +1,152 @@
+#include "platform/outlook/items.h"
+
+#include "platform/outlook/detail/compiled_filter.h"
+#include "platform/outlook/detail/store_state.h"
+#include "platform/outlook/item.h"
+#include "platform/runtime/convert.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/text.h"
+
+namespace outlook {
+
+Items::Items(detail::StatePtr state, std::int64_t folderId,
+             std::vector<std::shared_ptr<const detail::CompiledFilter>> filters)
+    : state_(std::move(state)), folderId_(folderId), filters_(std::move(filters)) {}
+
+Items::~Items() = default;
+
+std::string Items::whereClause() const {
+    std::string where = " FROM items i WHERE i.folder_id = ?";
+    for (const auto& filter : filters_) where += " AND " + filter->sql;
+    return where;
+}
+
+void Items::bindFilters(detail::Statement& statement, int first) const {
+    for (const auto& filter : filters_) first = detail::bindParameters(statement, first, *filter);
+}
+
+std::size_t Items::count() const {
+    state_->faults().checkReachable();
+    const std::uint64_t version = state_->version();
+    if (cachedVersion_ != version) {
+        cachedVersion_ = version;
+        cachedCount_.reset();
+        cachedPosition_ = 0;
+    }
+    if (!cachedCount_) {
+        detail::Statement statement = state_->db().prepare("SELECT count(*)" + whereClause());
+        statement.bind(1, folderId_);
+        bindFilters(statement, 2);
+        statement.step();
+        cachedCount_ = static_cast<std::size_t>(statement.integer(0));
+    }
+    return *cachedCount_;
+}
+
+std::optional<std::int64_t> Items::idAt(std::size_t position) const {
+    const std::uint64_t version = state_->version();
+    if (cachedVersion_ != version) {
+        cachedVersion_ = version;
+        cachedCount_.reset();
+        cachedPosition_ = 0;
+    }
+    if (cachedPosition_ != 0 && position == cachedPosition_) return cachedId_;
+    // A walk from one position to the next continues after the last item instead of counting
+    // from the start, as long as the store is unchanged.
+    const bool next = cachedPosition_ != 0 && position == cachedPosition_ + 1;
+    std::string sql = "SELECT i.id, i.seq" + whereClause() + (next ? " AND i.seq > ?" : "") + " ORDER BY i.seq LIMIT 1";
+    if (!next) sql += " OFFSET ?";
+    detail::Statement statement = state_->db().prepare(sql);
+    statement.bind(1, folderId_);
+    int at = 2;
+    for (const auto& filter : filters_) at = detail::bindParameters(statement, at, *filter);
+    statement.bind(at, next ? cachedSeq_ : static_cast<std::int64_t>(position - 1));
+    if (!statement.step()) return std::nullopt;
+    cachedPosition_ = position;
+    cachedId_ = statement.integer(0);
+    cachedSeq_ = statement.integer(1);
+    return cachedId_;
+}
+
+ItemPtr Items::item(std::size_t position) const {
+    state_->faults().checkReachable();
+    if (position < 1) runtime::raise(runtime::err::SubscriptOutOfRange);
+    const auto id = idAt(position);
+    if (!id) runtime::raise(runtime::err::SubscriptOutOfRange);
+    return state_->item(*id);
+}
+
+ItemPtr Items::add(std::optional<std::string> messageClass) const {
+    state_->faults().checkReachable();
+    const ItemType type = state_->folderRow(folderId_).itemType;
+    return Item::create(state_, folderId_, messageClass ? *messageClass : defaultMessageClass(kindOfItemType(type)));
+}
+
+ItemPtr Items::add(ItemType type) const { return add(defaultMessageClass(kindOfItemType(type))); }
+
+void Items::remove(std::size_t position) const { item(position)->remove(); }
+
+ItemsPtr Items::restrict(std::string_view filter) const {
+    state_->faults().checkReachable();
+    state_->faults().checkFilter(folderId_);
+    auto filters = filters_;
+    filters.push_back(detail::compileFilter(*state_, folderId_, filter));
+    return std::make_shared<Items>(state_, folderId_, std::move(filters));
+}
+
+ItemPtr Items::getFirst() {
+    nextPosition_ = 1;
+    return getNext();
+}
+
+ItemPtr Items::getNext() {
+    if (nextPosition_ > count()) return nullptr;
+    return item(nextPosition_++);
+}
+
+void Items::forEach(const std::function<void(const ItemPtr&)>& visit) const {
+    state_->faults().checkReachable();
+    std::int64_t lastSeq = -1;
+    for (;;) {
+        std::int64_t id = 0;
+        {
+            detail::Statement statement =
+                state_->db().prepare("SELECT i.id, i.seq" + whereClause() + " AND i.seq > ? ORDER BY i.seq LIMIT 1");
+            statement.bind(1, folderId_);
+            int at = 2;
+            for (const auto& filter : filters_) at = detail::bindParameters(statement, at, *filter);
+            statement.bind(at, lastSeq);
+            if (!statement.step()) return;
+            id = statement.integer(0);
+            lastSeq = statement.integer(1);
+        }
+        visit(state_->item(id));
+    }
+}
+
+runtime::Variant Items::getProperty(std::string_view name) {
+    if (runtime::equalsNoCase(name, "Count")) return static_cast<std::int64_t>(count());
+    return Object::getProperty(name);
+}
+
+runtime::Variant Items::invoke(std::string_view method, std::vector<runtime::Variant>& args) {
+    const std::string key = runtime::foldCase(method);
+    auto nothingOr = [](const ItemPtr& item) { return item ? runtime::Variant(item) : runtime::Variant(runtime::ObjectPtr()); };
+    if (key == "getfirst") return nothingOr(getFirst());
+    if (key == "getnext") return nothingOr(getNext());
+    if (key == "add") {
+        if (args.empty()) return add();
+        if (args[0].kind() == runtime::VariantKind::String) return add(args[0].asString());
+        return add(static_cast<ItemType>(runtime::toLong(args[0])));
+    }
+    if ((key == "item" || key == "remove" || key == "restrict") && args.empty()) runtime::raise(runtime::err::InvalidCall);
+    if (key == "item") return item(static_cast<std::size_t>(runtime::toLong(args[0])));
+    if (key == "remove") {
+        remove(static_cast<std::size_t>(runtime::toLong(args[0])));
+        return {};
+    }
+    if (key == "restrict") return restrict(runtime::toText(args[0]));
+    return Object::invoke(method, args);
+}
+
+}  // namespace outlook

@@ -1,0 +1,266 @@
+#include "platform/outlook/tests/store_fixture.h"
+
+#include "platform/runtime/error.h"
+
+#include <gtest/gtest.h>
+
+namespace outlook::testing {
+namespace {
+
+using runtime::RuntimeError;
+
+int errorOf(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const RuntimeError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+TEST_F(StoreTest, DefaultFoldersHaveTheirNumbersNamesAndItemTypes) {
+    struct Case {
+        DefaultFolder number;
+        const char* name;
+        ItemType type;
+    } cases[] = {
+        {DefaultFolder::DeletedItems, "Deleted Items", ItemType::Mail}, {DefaultFolder::Outbox, "Outbox", ItemType::Mail},
+        {DefaultFolder::SentItems, "Sent Items", ItemType::Mail},       {DefaultFolder::Inbox, "Inbox", ItemType::Mail},
+        {DefaultFolder::Calendar, "Calendar", ItemType::Appointment},   {DefaultFolder::Contacts, "Contacts", ItemType::Contact},
+        {DefaultFolder::Journal, "Journal", ItemType::Journal},         {DefaultFolder::Notes, "Notes", ItemType::Note},
+        {DefaultFolder::Tasks, "Tasks", ItemType::Task},                {DefaultFolder::Drafts, "Drafts", ItemType::Mail},
+    };
+    for (const auto& c : cases) {
+        FolderPtr f = folder(c.number);
+        EXPECT_EQ(f->name(), c.name);
+        EXPECT_EQ(f->defaultItemType(), c.type) << c.name;
+        ASSERT_TRUE(f->parent());
+        EXPECT_EQ(f->parent()->id(), ns->root()->id()) << c.name;
+    }
+    EXPECT_FALSE(ns->root()->parent());
+    EXPECT_EQ(ns->folders()->count(), 1u);
+    EXPECT_EQ(ns->root()->folders()->count(), 10u);
+}
+
+TEST_F(StoreTest, SubfoldersAreAddedFoundAndRemovedByName) {
+    auto folders = ns->root()->folders();
+    FolderPtr accounts = folders->add("Quillmark Accounts", DefaultFolder::Contacts);
+    EXPECT_EQ(accounts->defaultItemType(), ItemType::Contact);
+    EXPECT_EQ(folders->item("QUILLMARK ACCOUNTS")->id(), accounts->id());
+    EXPECT_EQ(folder(DefaultFolder::Inbox)->folders()->add("Projects")->defaultItemType(), ItemType::Mail);
+    EXPECT_EQ(errorOf([&] { folders->add("quillmark accounts"); }), runtime::err::OperationFailed);
+    EXPECT_EQ(errorOf([&] { folder(DefaultFolder::Inbox)->remove(); }), runtime::err::OperationFailed);
+
+    accounts->remove();
+    EXPECT_FALSE(folders->find("Quillmark Accounts"));
+    EXPECT_EQ(folder(DefaultFolder::DeletedItems)->folders()->item(1)->id(), accounts->id());
+    accounts->remove();
+    EXPECT_EQ(folder(DefaultFolder::DeletedItems)->folders()->count(), 0u);
+}
+
+TEST_F(StoreTest, ADeletedFolderNeverReplacesOneDeletedBefore) {
+    auto folders = ns->root()->folders();
+    FolderPtr first = folders->add("TempFolder");
+    savedMail("kept", true, DefaultFolder::Inbox)->move(first);
+    first->remove();
+    folders->add("TempFolder")->remove();
+    auto deleted = folder(DefaultFolder::DeletedItems)->folders();
+    ASSERT_EQ(deleted->count(), 2u);
+    EXPECT_EQ(deleted->find("TempFolder")->items()->count(), 1u);
+    EXPECT_TRUE(deleted->find("TempFolder (2)"));
+}
+
+TEST_F(StoreTest, CopyToCopiesItemsFieldsAndSubfolders) {
+    FolderPtr contacts = folder(DefaultFolder::Contacts);
+    ItemPtr ann = contacts->items()->add();
+    ann->set("FullName", "Ann Lee");
+    ann->userProperties()->add("Contact Code")->setValue("17");
+    ann->save();
+    contacts->folders()->add("Old");
+
+    FolderPtr temp = ns->root()->folders()->add("TempFolder");
+    FolderPtr copy = contacts->copyTo(temp);
+    EXPECT_EQ(copy->name(), "Contacts");
+    ASSERT_EQ(copy->items()->count(), 1u);
+    ItemPtr copied = copy->items()->item(1);
+    EXPECT_NE(copied->entryId(), ann->entryId());
+    EXPECT_EQ(copied->text("FullName"), "Ann Lee");
+    EXPECT_EQ(copied->userProperties()->value("Contact Code"), runtime::Variant("17"));
+    EXPECT_EQ(copy->items()->restrict("[Contact Code] = \"17\"")->count(), 1u);
+    EXPECT_TRUE(copy->folders()->find("Old"));
+    EXPECT_EQ(contacts->items()->count(), 1u);
+
+    copy->moveTo(contacts);
+    EXPECT_EQ(copy->parent()->id(), contacts->id());
+    EXPECT_EQ(errorOf([&] { contacts->moveTo(copy); }), runtime::err::OperationFailed);
+}
+
+TEST_F(StoreTest, AnItemHasNoEntryIdUntilSavedAndKeepsItWhileItStays) {
+    ItemPtr mail = folder(DefaultFolder::Inbox)->items()->add();
+    EXPECT_EQ(mail->entryId(), "");
+    EXPECT_FALSE(mail->saved());
+    mail->set("Subject", "Hello");
+    mail->save();
+    const std::string id = mail->entryId();
+    EXPECT_FALSE(id.empty());
+    mail->set("Subject", "Hello again");
+    mail->save();
+    EXPECT_EQ(mail->entryId(), id);
+    EXPECT_EQ(ns->getItemFromId(id).get(), mail.get());
+}
+
+TEST_F(StoreTest, ItemsSurviveTheConnectionUnchanged) {
+    ItemPtr mail = folder(DefaultFolder::Inbox)->items()->add();
+    mail->set("Subject", "Offer for Müller");
+    mail->set("Body", "Line one\r\nLine two");
+    mail->set("UnRead", true);
+    mail->setStored("ReceivedTime", runtime::makeDateTime(2001, 12, 24, 18, 5));
+    mail->setStored("SenderName", "Ann Lee");
+    mail->recipients()->add("Bob <bob@example.com>");
+    mail->recipients()->add("carol@example.com", RecipientType::CC);
+    mail->userProperties()->add("ZIVAZIZAVIZ")->setValue("1234");
+    auto number = mail->userProperties()->add("Amount", UserPropertyType::Number);
+    number->setValue(12.5);
+    auto action = mail->actions()->add();
+    action->name = "Activities on Account";
+    action->showOn = ActionShowOn::Menu;
+    mail->attachments()->addContent("offer.doc", {'a', 'b', 'c'});
+    mail->save();
+
+    auto other = reopen();
+    ItemPtr read = other->getItemFromId(mail->entryId());
+    EXPECT_NE(read.get(), mail.get());
+    EXPECT_EQ(read->text("Subject"), "Offer for Müller");
+    EXPECT_EQ(read->text("Body"), "Line one\r\nLine two");
+    EXPECT_EQ(read->get("UnRead"), runtime::Variant(true));
+    EXPECT_EQ(read->get("ReceivedTime"), runtime::Variant(runtime::makeDateTime(2001, 12, 24, 18, 5)));
+    EXPECT_EQ(read->text("SenderName"), "Ann Lee");
+    EXPECT_EQ(read->text("To"), "Bob");
+    EXPECT_EQ(read->text("CC"), "carol@example.com");
+    EXPECT_EQ(read->recipients()->item(1)->address(), "bob@example.com");
+    EXPECT_EQ(read->userProperties()->value("zivazizaviz"), runtime::Variant("1234"));
+    EXPECT_EQ(read->userProperties()->value("Amount"), runtime::Variant(12.5));
+    ASSERT_TRUE(read->actions()->find("ACTIVITIES ON ACCOUNT"));
+    EXPECT_EQ(read->actions()->find("activities on account")->showOn, ActionShowOn::Menu);
+    ASSERT_EQ(read->attachments()->count(), 1u);
+    EXPECT_EQ(read->attachments()->item(1)->content(), (std::vector<unsigned char>{'a', 'b', 'c'}));
+    EXPECT_EQ(read->get("CreationTime"), runtime::Variant(manualClock.now()));
+}
+
+TEST_F(StoreTest, MovingGivesANewEntryIdAndRaisesRemoveThenAdd) {
+    ItemPtr mail = savedMail("to file");
+    const std::string before = mail->entryId();
+    FolderPtr projects = folder(DefaultFolder::Inbox)->folders()->add("Projects");
+    std::vector<std::string> events;
+    auto inboxItems = folder(DefaultFolder::Inbox)->items();
+    auto projectItems = projects->items();
+    auto removed = inboxItems->ItemRemove.connect([&] { events.push_back("remove from Inbox"); });
+    auto added = projectItems->ItemAdd.connect([&](const ItemPtr& item) {
+        events.push_back("add to Projects: " + item->text("Subject"));
+    });
+
+    mail->move(projects);
+
+    EXPECT_NE(mail->entryId(), before);
+    EXPECT_EQ(mail->parent()->id(), projects->id());
+    EXPECT_EQ(events, (std::vector<std::string>{"remove from Inbox", "add to Projects: to file"}));
+    EXPECT_EQ(errorOf([&] { ns->getItemFromId(before); }), runtime::err::OperationFailed);
+    EXPECT_EQ(ns->getItemFromId(mail->entryId()).get(), mail.get());
+}
+
+TEST_F(StoreTest, DeletingMovesToDeletedItemsAndDeletingThereIsForGood) {
+    ItemPtr mail = savedMail("old");
+    auto deletedItems = folder(DefaultFolder::DeletedItems)->items();
+    int added = 0, removed = 0;
+    auto onAdd = deletedItems->ItemAdd.connect([&](const ItemPtr&) { ++added; });
+    auto onRemove = deletedItems->ItemRemove.connect([&] { ++removed; });
+
+    mail->remove();
+    EXPECT_EQ(mail->parent()->id(), folder(DefaultFolder::DeletedItems)->id());
+    EXPECT_EQ(deletedItems->count(), 1u);
+    EXPECT_EQ(added, 1);
+
+    const std::string id = mail->entryId();
+    mail->remove();
+    EXPECT_EQ(deletedItems->count(), 0u);
+    EXPECT_EQ(removed, 1);
+    EXPECT_EQ(errorOf([&] { ns->getItemFromId(id); }), runtime::err::OperationFailed);
+    EXPECT_EQ(errorOf([&] { mail->text("Subject"); }), runtime::err::ObjectInvalid);
+}
+
+TEST_F(StoreTest, ASaveOverAnotherConnectionsChangeIsInConflict) {
+    ItemPtr mine = savedMail("shared");
+    ItemPtr theirs = reopen()->getItemFromId(mine->entryId());
+    theirs->set("Subject", "changed elsewhere");
+    theirs->save();
+
+    mine->set("Subject", "changed here");
+    EXPECT_EQ(errorOf([&] { mine->save(); }), runtime::err::ItemInConflict);
+    // A clean copy of this process reads the other's change.
+    EXPECT_EQ(reopen()->getItemFromId(mine->entryId())->text("Subject"), "changed elsewhere");
+}
+
+TEST_F(StoreTest, ACleanItemShowsAnotherConnectionsChange) {
+    ItemPtr mine = savedMail("shared");
+    ItemPtr theirs = reopen()->getItemFromId(mine->entryId());
+    theirs->set("Subject", "changed elsewhere");
+    theirs->save();
+    EXPECT_EQ(ns->getItemFromId(mine->entryId())->text("Subject"), "changed elsewhere");
+}
+
+TEST_F(StoreTest, PollChangesRaisesTheEventsOfAnotherConnection) {
+    auto inbox = folder(DefaultFolder::Inbox)->items();
+    std::vector<std::string> added;
+    int changed = 0;
+    auto onAdd = inbox->ItemAdd.connect([&](const ItemPtr& item) { added.push_back(item->text("Subject")); });
+    auto onChange = inbox->ItemChange.connect([&](const ItemPtr&) { ++changed; });
+
+    auto other = reopen();
+    ItemPtr mail = other->getDefaultFolder(DefaultFolder::Inbox)->items()->add();
+    mail->set("Subject", "from the importer");
+    mail->save();
+    EXPECT_TRUE(added.empty());
+
+    ns->pollChanges();
+    EXPECT_EQ(added, std::vector<std::string>{"from the importer"});
+    ns->pollChanges();
+    EXPECT_EQ(added.size(), 1u);
+
+    savedMail("mine");
+    ns->pollChanges();
+    EXPECT_EQ(added.size(), 2u);  // raised once, by the save itself
+    EXPECT_EQ(changed, 0);
+}
+
+TEST_F(StoreTest, NewItemsOfTheNamespaceGoToTheDefaultFolderOfTheirType) {
+    struct Case {
+        ItemType type;
+        DefaultFolder home;
+        ObjectClass objectClass;
+        const char* messageClass;
+    } cases[] = {
+        {ItemType::Contact, DefaultFolder::Contacts, ObjectClass::Contact, "IPM.Contact"},
+        {ItemType::Task, DefaultFolder::Tasks, ObjectClass::Task, "IPM.Task"},
+        {ItemType::Appointment, DefaultFolder::Calendar, ObjectClass::Appointment, "IPM.Appointment"},
+        {ItemType::Note, DefaultFolder::Notes, ObjectClass::Note, "IPM.StickyNote"},
+        {ItemType::Mail, DefaultFolder::Drafts, ObjectClass::Mail, "IPM.Note"},
+        {ItemType::DistributionList, DefaultFolder::Contacts, ObjectClass::DistributionList, "IPM.DistList"},
+    };
+    for (const auto& c : cases) {
+        ItemPtr item = ns->createItem(c.type);
+        item->save();
+        EXPECT_EQ(item->parent()->id(), folder(c.home)->id()) << c.messageClass;
+        EXPECT_EQ(item->objectClass(), c.objectClass) << c.messageClass;
+        EXPECT_EQ(item->messageClass(), c.messageClass);
+    }
+}
+
+TEST_F(StoreTest, AProfileNameThatIsNoPlainNameIsRefused) {
+    for (const char* name : {"../evil", "a/b", "", "..", "C:x"}) {
+        EXPECT_EQ(errorOf([&] { Namespace::storeFileOf(name); }), runtime::err::BadFileNameOrNumber) << name;
+    }
+    EXPECT_EQ(Namespace::storeFileOf("Outlook"), installation.root() / "outlook" / "Outlook.store");
+}
+
+}  // namespace
+}  // namespace outlook::testing
