@@ -23,14 +23,13 @@ public:
     Compiler(StoreState& state, std::int64_t folderId)
         : state_(state), folderId_(folderId), kind_(kindOfItemType(state.folderRow(folderId).itemType)) {}
 
+    // The parameters follow the text left to right, so the left side is compiled first.
     std::string compile(const filter::Node& node) {
-        switch (node.kind) {
-        case filter::Node::Kind::And: return "(" + compile(*node.left) + " AND " + compile(*node.right) + ")";
-        case filter::Node::Kind::Or: return "(" + compile(*node.left) + " OR " + compile(*node.right) + ")";
-        case filter::Node::Kind::Not: return "(NOT " + compile(*node.left) + ")";
-        case filter::Node::Kind::Comparison: return comparison(node);
-        }
-        return "0";
+        if (node.kind == filter::Node::Kind::Comparison) return comparison(node);
+        const std::string left = compile(*node.left);
+        if (node.kind == filter::Node::Kind::Not) return "(NOT " + left + ")";
+        const std::string right = compile(*node.right);
+        return "(" + left + (node.kind == filter::Node::Kind::And ? " AND " : " OR ") + right + ")";
     }
 
     std::vector<SqlParameter> parameters;
