@@ -1,0 +1,21 @@
+#pragma once
+// Real mail into a folder, read by GMime: a single message file (.eml), an mbox file, a maildir
+// (new/ unread, cur/ read when flagged S), or a folder of message files. Each message becomes a
+// saved mail item (a delivery report a report item, an invitation a meeting request) with its
+// decoded subject, sender, recipients, dates, text and attachments; a message that cannot be
+// read is skipped and reported.
+
+#include "platform/outlook/forward.h"
+#include "platform/outlook/import/import_report.h"
+
+#include <filesystem>
+#include <string_view>
+
+namespace outlook {
+
+ImportReport importMail(const std::filesystem::path& path, const FolderPtr& folder);
+
+// One message from its raw text, unsaved, in the folder; raises 5 when it cannot be read.
+ItemPtr mailFromText(std::string_view text, const FolderPtr& folder);
+
+}  // namespace outlook
