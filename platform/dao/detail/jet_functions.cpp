@@ -314,6 +314,11 @@ int collate(void*, int sizeA, const void* a, int sizeB, const void* b) {
                           std::string_view(static_cast<const char*>(b), static_cast<std::size_t>(sizeB)));
 }
 
+int collateKey(void*, int sizeA, const void* a, int sizeB, const void* b) {
+    return compareJetKey(std::string_view(static_cast<const char*>(a), static_cast<std::size_t>(sizeA)),
+                         std::string_view(static_cast<const char*>(b), static_cast<std::size_t>(sizeB)));
+}
+
 using Function = void (*)(sqlite3_context*, int, sqlite3_value**);
 
 }  // namespace
@@ -333,6 +338,17 @@ int compareJetText(std::string_view a, std::string_view b) {
     }
     const int order = runtime::compareNoCase(runtime::rtrim(a), runtime::rtrim(b));
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+int compareJetKey(std::string_view a, std::string_view b) {
+    auto dropLeading = [](std::string_view text) -> std::string {
+        std::size_t i = 0;
+        while (i < text.size() && text[i] == ' ') ++i;
+        text.remove_prefix(i);
+        if (!text.empty() && static_cast<unsigned char>(text[0]) >= 0x80) return runtime::ltrim(text);
+        return std::string(text);
+    };
+    return compareJetText(dropLeading(a), dropLeading(b));
 }
 
 bool jetLike(std::string_view text, std::string_view pattern) {
@@ -365,6 +381,7 @@ std::optional<double> parseJetDateLiteral(std::string_view text) {
 
 bool registerJetFunctions(sqlite3* db) {
     if (sqlite3_create_collation(db, "JETTEXT", SQLITE_UTF8, nullptr, collate) != SQLITE_OK) return false;
+    if (sqlite3_create_collation(db, "JETKEY", SQLITE_UTF8, nullptr, collateKey) != SQLITE_OK) return false;
     struct Entry {
         const char* name;
         int args;

@@ -1,6 +1,7 @@
 #pragma once
 // What each connection registers so that SQLite compares and computes as the desktop engine did:
-// the JETTEXT collation (Unicode case folding, trailing blanks ignored), the LIKE of * ? # [..]
+// the JETTEXT collation (Unicode case folding, trailing blanks ignored), JETKEY (blanks on both
+// sides ignored, for UCase(Trim(column)) and its indexes), the LIKE of * ? # [..]
 // patterns, and the text, number and date functions the dialect names.
 
 #include <optional>
@@ -12,6 +13,9 @@ namespace dao::detail {
 
 // Negative, zero or positive: the texts compared without regard to case and trailing blanks.
 int compareJetText(std::string_view a, std::string_view b);
+
+// The JETKEY collation, under which UCase(Trim(column)) is compared: leading blanks ignored too.
+int compareJetKey(std::string_view a, std::string_view b);
 
 // The desktop engine's LIKE: * any run, ? one character, # one digit, [abc] [a-z] [!abc] one of
 // (or none of) a set; without regard to case and trailing blanks.

@@ -47,6 +47,9 @@ struct Expr {
     std::optional<double> number;      // a numeric literal
     std::optional<double> date;        // a date literal
     bool aggregate = false;
+    std::string trimmedColumn;         // Trim(column) of a text column: the column
+    std::string upperColumn;           // UCase(column) of a text column: the column
+    std::string keyColumn;             // UCase(Trim(column)) or Trim(UCase(column)): the column
 };
 
 struct Source {
@@ -333,6 +336,13 @@ private:
                 next();
                 Expr right = concatenation(scope);
                 checkComparable(left, right);
+                if ((op == "=" || op == "<>") && !left.keyColumn.empty() && !isNumeric(right.kind)) {
+                    // UCase(Trim(column)) compares as the column under JETKEY (case, leading and
+                    // trailing blanks ignored), so that an index on the column in that collation
+                    // serves it (SQLite 3.15 cannot be trusted with an OR of indexed expressions).
+                    return combine("(" + left.keyColumn + " " + std::string(op) + " " + right.sql + " COLLATE JETKEY)",
+                                   ColumnKind::Boolean, {&left, &right});
+                }
                 return combine("(" + left.sql + " " + std::string(op) + " " + right.sql + " COLLATE JETTEXT)",
                                ColumnKind::Boolean, {&left, &right});
             }
@@ -374,7 +384,9 @@ private:
                 }
             }
             expectSymbol(")");
-            const std::string subject = left.isColumn ? left.sql : "(" + left.sql + " COLLATE JETTEXT)";
+            const std::string subject = left.isColumn              ? left.sql
+                                        : !left.keyColumn.empty() ? "(" + left.keyColumn + " COLLATE JETKEY)"
+                                                                  : "(" + left.sql + " COLLATE JETTEXT)";
             return combine("(" + subject + (negated ? " NOT IN (" : " IN (") + list + "))", ColumnKind::Boolean,
                            {&left});
         }
@@ -659,9 +671,19 @@ private:
             e.kind = args[0].kind;
             return e;
         }
-        if (name == "UCASE") return simple("jet_ucase", ColumnKind::Memo, 1, 1);
+        if (name == "UCASE") {
+            simple("jet_ucase", ColumnKind::Memo, 1, 1);
+            if (args[0].isColumn && isTextual(args[0].kind)) e.upperColumn = args[0].sql;
+            e.keyColumn = args[0].trimmedColumn;
+            return e;
+        }
+        if (name == "TRIM") {
+            simple("jet_trim", ColumnKind::Memo, 1, 1);
+            if (args[0].isColumn && isTextual(args[0].kind)) e.trimmedColumn = args[0].sql;
+            e.keyColumn = args[0].upperColumn;
+            return e;
+        }
         if (name == "LCASE") return simple("jet_lcase", ColumnKind::Memo, 1, 1);
-        if (name == "TRIM") return simple("jet_trim", ColumnKind::Memo, 1, 1);
         if (name == "LTRIM") return simple("jet_ltrim", ColumnKind::Memo, 1, 1);
         if (name == "RTRIM") return simple("jet_rtrim", ColumnKind::Memo, 1, 1);
         if (name == "LEN") return simple("jet_len", ColumnKind::Long, 1, 1);
@@ -1249,7 +1271,12 @@ private:
             Expr key = expression(scope);
             clause_ = Clause::Ddl;
             if (!keys.empty()) keys += ", ";
-            keys += key.sql + " COLLATE JETTEXT";
+            // A column keeps the collation of its table; UCase(Trim(column)) is the column under JETKEY,
+            // the way comparisons with it are written (see comparison()).
+            if (!key.keyColumn.empty())
+                keys += key.keyColumn + " COLLATE JETKEY";
+            else
+                keys += key.isColumn ? key.sql + " COLLATE JETTEXT" : key.sql;
             if (acceptWord("DESC"))
                 keys += " DESC";
             else
