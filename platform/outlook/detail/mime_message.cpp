@@ -169,12 +169,17 @@ void initMime() {
 }
 
 ItemPtr itemFromMessage(GMimeMessage* message, const FolderPtr& folder) {
-    if (!message) runtime::raise(runtime::err::InvalidCall, "no message could be read");
-    GMimeHeaderList* headers = g_mime_object_get_header_list(GMIME_OBJECT(message));
-    if (!headers || g_mime_header_list_get_count(headers) == 0) {
+    if (!message) runtime::raise(runtime::err::InvalidCall, "no message headers");
+    GMimeObject* body = g_mime_message_get_mime_part(message);
+    // A bare MIME entity (headers of its content only) is a message without sender or subject;
+    // text without any header is none.
+    auto headerCount = [](GMimeObject* object) {
+        GMimeHeaderList* headers = object ? g_mime_object_get_header_list(object) : nullptr;
+        return headers ? g_mime_header_list_get_count(headers) : 0;
+    };
+    if (headerCount(GMIME_OBJECT(message)) == 0 && headerCount(body) == 0) {
         runtime::raise(runtime::err::InvalidCall, "no message headers");
     }
-    GMimeObject* body = g_mime_message_get_mime_part(message);
 
     std::string messageClass = "IPM.Note";
     if (body) {

@@ -1,0 +1,83 @@
+#include "apps/qm/commands.h"
+
+#include "platform/outlook/folder.h"
+#include "platform/outlook/folder_path.h"
+#include "platform/outlook/import/item_json.h"
+#include "platform/outlook/import/mime_import.h"
+#include "platform/outlook/import/vcard_import.h"
+#include "platform/outlook/namespace.h"
+#include "platform/win/installation.h"
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace qm {
+
+namespace {
+
+enum class Kind { Mail, Contacts, Items };
+
+struct ImportRequest {
+    std::string path;
+    std::optional<std::string> folder;
+};
+
+outlook::DefaultFolder homeOf(Kind kind) {
+    switch (kind) {
+    case Kind::Contacts: return outlook::DefaultFolder::Contacts;
+    case Kind::Mail:
+    case Kind::Items: return outlook::DefaultFolder::Inbox;
+    }
+    return outlook::DefaultFolder::Inbox;
+}
+
+void runImport(Kind kind, const ImportRequest& request, const GlobalOptions& options) {
+    const win::Installation installation = options.installation();
+    win::ScopedInstallation scope(installation);
+    if (!std::filesystem::exists(request.path)) throw UserError("there is no " + request.path);
+
+    auto ns = outlook::Namespace::openProfile(options.profile);
+    const outlook::FolderPtr folder = request.folder ? outlook::findOrCreateFolder(*ns, *request.folder, homeOf(kind))
+                                                     : ns->getDefaultFolder(homeOf(kind));
+    outlook::ImportReport report;
+    switch (kind) {
+    case Kind::Mail: report = outlook::importMail(request.path, folder); break;
+    case Kind::Contacts: report = outlook::importContacts(request.path, folder); break;
+    case Kind::Items: report = outlook::importItems(request.path, folder, *ns); break;
+    }
+    for (const auto& problem : report.skipped) {
+        std::cerr << "skipped " << problem.file << ": " << problem.position << ": " << problem.reason << "\n";
+    }
+    const char* noun = kind == Kind::Mail ? "mails" : kind == Kind::Contacts ? "contacts" : "items";
+    std::cout << "Imported " << report.imported << " " << noun << " into " << folder->folderPath();
+    if (!report.skipped.empty()) std::cout << "; skipped " << report.skipped.size();
+    std::cout << ".\n";
+    if (report.imported == 0 && !report.skipped.empty()) throw UserError(std::string("no ") + noun + " could be imported");
+}
+
+void addKind(CLI::App& import, const GlobalOptions& options, Kind kind, const char* name, const char* what,
+             const char* pathHelp) {
+    auto request = std::make_shared<ImportRequest>();
+    CLI::App* sub = import.add_subcommand(name, what);
+    sub->add_option("PATH", request->path, pathHelp)->required();
+    sub->add_option("--folder", request->folder,
+                    "Folder by name or path from the mailbox root (Inbox/Projects); created when missing");
+    sub->callback([kind, request, &options] { runImport(kind, *request, options); });
+}
+
+const CommandRegistration registration{"import", [](CLI::App& app, const GlobalOptions& options) {
+    CLI::App* import = app.add_subcommand("import", "Bring mail, contacts or items into the message store");
+    import->require_subcommand(1);
+    addKind(*import, options, Kind::Mail, "mail", "A .eml file, an mbox file or a maildir into a folder (default Inbox)",
+            "The message file, mbox file or maildir");
+    addKind(*import, options, Kind::Contacts, "contacts", "vCard contacts into a folder (default Contacts)",
+            "The .vcf file");
+    addKind(*import, options, Kind::Items, "items", "Items with every property given, as exported (default Inbox)",
+            "The .json file");
+}};
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,93 @@
+#include "platform/outlook/import/item_json.h"
+#include "platform/outlook/import/mime_import.h"
+#include "platform/outlook/tests/store_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace outlook::testing {
+namespace {
+
+class ProcessTest : public StoreTest {
+protected:
+    // Runs the step in a child process that opens the store itself; its exit status is returned.
+    static int inChild(const std::function<bool()>& step) {
+        const pid_t child = fork();
+        if (child == 0) {
+            bool ok = false;
+            try {
+                ok = step();
+            } catch (...) {
+                ok = false;
+            }
+            _exit(ok ? 0 : 1);
+        }
+        int status = -1;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+TEST_F(ProcessTest, ItemsImportedByAnotherProcessAreListedUnchanged) {
+    const auto mbox = installation.root() / "two.mbox";
+    std::ofstream(mbox) << "From a Mon Dec 24 10:00:00 2001\nFrom: Ann <ann@example.com>\nSubject: first\n\none\n\n"
+                           "From b Mon Dec 24 11:00:00 2001\nFrom: bob@example.com\nSubject: second\n\ntwo\n";
+    auto inbox = folder(DefaultFolder::Inbox)->items();
+    std::vector<std::string> added;
+    auto onAdd = inbox->ItemAdd.connect([&](const ItemPtr& item) { added.push_back(item->text("Subject")); });
+
+    ASSERT_EQ(inChild([&] {
+                  auto other = Namespace::openProfile("Test");
+                  return importMail(mbox, other->getDefaultFolder(DefaultFolder::Inbox)).imported == 2;
+              }),
+              0);
+
+    ASSERT_EQ(inbox->count(), 2u);
+    EXPECT_EQ(inbox->item(1)->text("SenderName"), "Ann");
+    EXPECT_EQ(inbox->item(2)->text("Body"), "two\n");
+    ns->pollChanges();
+    EXPECT_EQ(added, (std::vector<std::string>{"first", "second"}));
+
+    // Listed again by a process of its own, every property reads the same.
+    const nlohmann::json here = itemToJson(*inbox->item(1));
+    const auto exported = installation.root() / "listed.json";
+    ASSERT_EQ(inChild([&] {
+                  auto other = Namespace::openProfile("Test");
+                  std::ofstream(exported) << itemToJson(*other->getDefaultFolder(DefaultFolder::Inbox)->items()->item(1)).dump();
+                  return true;
+              }),
+              0);
+    std::ifstream in(exported);
+    EXPECT_EQ(nlohmann::json::parse(in), here);
+}
+
+TEST_F(ProcessTest, TwoProcessesWritingAtOnceBothSucceed) {
+    constexpr int EachWrites = 60;
+    const pid_t child = fork();
+    if (child == 0) {
+        try {
+            auto other = Namespace::openProfile("Test");
+            for (int i = 0; i < EachWrites; ++i) {
+                ItemPtr mail = other->getDefaultFolder(DefaultFolder::Inbox)->items()->add();
+                mail->set("Subject", "child " + std::to_string(i));
+                mail->save();
+            }
+        } catch (...) {
+            _exit(1);
+        }
+        _exit(0);
+    }
+    for (int i = 0; i < EachWrites; ++i) savedMail("parent " + std::to_string(i));
+    int status = -1;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(folder(DefaultFolder::Inbox)->items()->count(), 2u * EachWrites);
+    EXPECT_EQ(folder(DefaultFolder::Inbox)->items()->restrict("[Subject] = 'child 59'")->count(), 1u);
+}
+
+}  // namespace
+}  // namespace outlook::testing
