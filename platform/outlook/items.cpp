@@ -7,6 +7,8 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/text.h"
 
+#include <algorithm>
+
 namespace outlook {
 
 Items::Items(detail::StatePtr state, std::int64_t folderId,
@@ -16,7 +18,9 @@ Items::Items(detail::StatePtr state, std::int64_t folderId,
 Items::~Items() = default;
 
 std::string Items::whereClause() const {
-    std::string where = " FROM items i WHERE i.folder_id = ?";
+    // "+" keeps the planner off the folder's index when the index of values leads to the items.
+    const bool indexed = std::any_of(filters_.begin(), filters_.end(), [](const auto& f) { return f->indexed; });
+    std::string where = indexed ? " FROM items i WHERE +i.folder_id = ?" : " FROM items i WHERE i.folder_id = ?";
     for (const auto& filter : filters_) where += " AND " + filter->sql;
     return where;
 }

@@ -23,16 +23,19 @@ public:
     Compiler(StoreState& state, std::int64_t folderId)
         : state_(state), folderId_(folderId), kind_(kindOfItemType(state.folderRow(folderId).itemType)) {}
 
-    // The parameters follow the text left to right, so the left side is compiled first.
-    std::string compile(const filter::Node& node) {
-        if (node.kind == filter::Node::Kind::Comparison) return comparison(node);
-        const std::string left = compile(*node.left);
+    // The parameters follow the text left to right, so the left side is compiled first. Only a
+    // comparison every match must meet (joined by And from the top) may drive the query.
+    std::string compile(const filter::Node& node, bool required) {
+        if (node.kind == filter::Node::Kind::Comparison) return comparison(node, required);
+        const bool and_ = node.kind == filter::Node::Kind::And;
+        const std::string left = compile(*node.left, required && and_);
         if (node.kind == filter::Node::Kind::Not) return "(NOT " + left + ")";
-        const std::string right = compile(*node.right);
-        return "(" + left + (node.kind == filter::Node::Kind::And ? " AND " : " OR ") + right + ")";
+        const std::string right = compile(*node.right, required && and_);
+        return "(" + left + (and_ ? " AND " : " OR ") + right + ")";
     }
 
     std::vector<SqlParameter> parameters;
+    bool indexed = false;
 
 private:
     Field resolve(const std::string& name) {
@@ -60,16 +63,18 @@ private:
         return std::string();
     }
 
-    std::string comparison(const filter::Node& node) {
+    std::string comparison(const filter::Node& node, bool required) {
         const Field field = resolve(node.field);
         const std::string column = field.type == ValueType::Text ? "key" : "num";
         const SqlParameter value = literal(node.value, field.type);
         const SqlParameter fallback = literal(defaultValue(field.type), field.type);
-        if (node.op == filter::Operator::Equal && value != fallback) {
-            // Only items that hold the value can match: the index finds them.
+        if (required && field.type == ValueType::Text && node.op == filter::Operator::Equal && value != fallback) {
+            // Only items that hold the value can match: the index of values finds them.
+            indexed = true;
             parameters.insert(parameters.end(), {std::int64_t{field.scope}, field.key, value});
-            return "i.id IN (SELECT item_id FROM item_props WHERE scope = ? AND name_key = ? AND " + column + " = ?)";
+            return "i.id IN (SELECT item_id FROM item_props WHERE scope = ? AND name_key = ? AND key = ?)";
         }
+        // Otherwise each item of the folder is tested through its own property row.
         static const char* const operators[] = {"=", "<>", "<", ">", "<=", ">="};
         parameters.insert(parameters.end(), {std::int64_t{field.scope}, field.key, fallback, value});
         return "(coalesce((SELECT " + column +
@@ -88,8 +93,9 @@ std::shared_ptr<const CompiledFilter> compileFilter(StoreState& state, std::int6
     const auto tree = filter::parse(filter);
     Compiler compiler(state, folderId);
     auto compiled = std::make_shared<CompiledFilter>();
-    compiled->sql = compiler.compile(*tree);
+    compiled->sql = compiler.compile(*tree, true);
     compiled->parameters = std::move(compiler.parameters);
+    compiled->indexed = compiler.indexed;
     return compiled;
 }
 

@@ -19,6 +19,9 @@ using SqlParameter = std::variant<std::int64_t, double, std::string>;
 struct CompiledFilter {
     std::string sql;
     std::vector<SqlParameter> parameters;
+    // The filter requires a text field to equal a value: the index of values finds its items,
+    // so the query starts there rather than at the folder's items.
+    bool indexed = false;
 };
 
 // Raises err::UnknownProperty for a field the folder does not know, 5 for a malformed filter.
