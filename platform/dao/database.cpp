@@ -1,6 +1,7 @@
 #include "platform/dao/dao.h"
 
 #include "platform/dao/detail/connection.h"
+#include "platform/dao/detail/names.h"
 #include "platform/dao/detail/recordset_state.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/jet_errors.h"
@@ -20,7 +21,7 @@ std::string passwordOf(std::string_view connect) {
         if (end == std::string_view::npos) end = connect.size();
         std::string_view part = connect.substr(start, end - start);
         if (auto equals = part.find('='); equals != std::string_view::npos) {
-            if (runtime::equalsNoCase(runtime::trim(part.substr(0, equals)), "pwd"))
+            if (detail::sameName(runtime::trim(part.substr(0, equals)), "pwd"))
                 return std::string(part.substr(equals + 1));
         }
         start = end + 1;
@@ -164,7 +165,7 @@ const TableDef& TableDefs::Item(int index) const {
 
 const TableDef& TableDefs::Item(std::string_view name) const {
     for (const auto& t : tables_) {
-        if (runtime::equalsNoCase(t.Name(), name)) return t;
+        if (detail::sameName(t.Name(), name)) return t;
     }
     raise(err::ItemNotFoundInCollection, "Item not found in this collection.");
 }

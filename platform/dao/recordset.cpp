@@ -1,6 +1,7 @@
 #include "platform/dao/dao.h"
 
 #include "platform/dao/detail/connection.h"
+#include "platform/dao/detail/names.h"
 #include "platform/dao/detail/recordset_state.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/datetime.h"
@@ -92,13 +93,13 @@ void Field::SetValue(const Variant& value) { owner_->setFieldValue(index_, value
 
 Field& Fields::Item(std::string_view name) {
     for (auto& field : fields_) {
-        if (runtime::equalsNoCase(field.Name(), name)) return field;
+        if (detail::sameName(field.Name(), name)) return field;
     }
     // A field of a join named after its table answers to its own name too.
     for (auto& field : fields_) {
         const std::string& full = field.Name();
         const auto dot = full.rfind('.');
-        if (dot != std::string::npos && runtime::equalsNoCase(std::string_view(full).substr(dot + 1), name))
+        if (dot != std::string::npos && detail::sameName(std::string_view(full).substr(dot + 1), name))
             return field;
     }
     raise(err::ItemNotFoundInCollection, "Item not found in this collection.");

@@ -1,6 +1,8 @@
 #include "platform/dao/detail/connection.h"
 
+#include "platform/dao/dao.h"
 #include "platform/dao/detail/jet_functions.h"
+#include "platform/dao/detail/names.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/jet_errors.h"
@@ -19,6 +21,7 @@ using runtime::raise;
 
 constexpr std::size_t MaxIdleStatements = 256;
 constexpr std::size_t MaxTranslations = 512;
+constexpr long CacheKilobytes = 16384;
 
 std::string upperAscii(std::string_view text) {
     std::string out(text);
@@ -147,8 +150,13 @@ Connection::Connection(const std::string& path, bool create, bool exclusive, boo
             close();
             raise(err::JetReserved, engineMessage(rc));
         }
+        // Pages of 4 KiB (SQLCipher 3 has 1 KiB): shallower indexes, fewer pages to decrypt per
+        // lookup and per commit. The encrypted header does not record it, so every opening says it.
+        sqlite3_exec(db_, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr);
+    } else if (create) {
+        sqlite3_exec(db_, "PRAGMA page_size = 4096", nullptr, nullptr, nullptr);
     }
-    sqlite3_busy_timeout(db_, 60000);
+    sqlite3_busy_timeout(db_, BusyTimeoutMilliseconds);
     // The first read tells a wrong password, or a file that is no database, from a good one.
     rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
@@ -181,6 +189,9 @@ Connection::Connection(const std::string& path, bool create, bool exclusive, boo
             }
         }
         execute("PRAGMA synchronous = FULL");
+        // Decrypted pages kept per connection (KiB, a bound, not an allocation): lookups in large
+        // tables stay in memory instead of being read and decrypted again.
+        execute("PRAGMA cache_size = -" + std::to_string(CacheKilobytes));
     } catch (...) {
         close();
         throw;
@@ -288,13 +299,14 @@ void Connection::reloadSchema() {
         quoted += "'";
         Statement columns = prepare("PRAGMA table_info(" + quoted + ")");
         while (columns.step()) info->columns.push_back(columnFromDeclaredType(columns.columnText(1), columns.columnText(2)));
-        tables_[upperAscii(runtime::foldCase(name))] = std::move(info);
+        info->index();
+        tables_[nameKey(name)] = std::move(info);
     }
     schemaLoaded_ = true;
 }
 
 const TableInfo* Connection::table(std::string_view name) {
-    const std::string key = upperAscii(runtime::foldCase(name));
+    const std::string key = nameKey(name);
     if (schemaLoaded_) {
         if (auto it = tables_.find(key); it != tables_.end()) return it->second.get();
     }

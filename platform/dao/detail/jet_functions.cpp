@@ -341,14 +341,16 @@ int compareJetText(std::string_view a, std::string_view b) {
 }
 
 int compareJetKey(std::string_view a, std::string_view b) {
-    auto dropLeading = [](std::string_view text) -> std::string {
+    auto dropLeading = [](std::string_view text) {
         std::size_t i = 0;
         while (i < text.size() && text[i] == ' ') ++i;
-        text.remove_prefix(i);
-        if (!text.empty() && static_cast<unsigned char>(text[0]) >= 0x80) return runtime::ltrim(text);
-        return std::string(text);
+        return text.substr(i);
     };
-    return compareJetText(dropLeading(a), dropLeading(b));
+    a = dropLeading(a);
+    b = dropLeading(b);
+    if ((!a.empty() && static_cast<unsigned char>(a[0]) >= 0x80) || (!b.empty() && static_cast<unsigned char>(b[0]) >= 0x80))
+        return compareJetText(runtime::ltrim(a), runtime::ltrim(b));
+    return compareJetText(a, b);
 }
 
 bool jetLike(std::string_view text, std::string_view pattern) {

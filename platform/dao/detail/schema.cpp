@@ -1,6 +1,6 @@
 #include "platform/dao/detail/schema.h"
 
-#include "platform/runtime/text.h"
+#include "platform/dao/detail/names.h"
 
 #include <cctype>
 #include <string>
@@ -18,10 +18,19 @@ std::string upper(std::string_view text) {
 }  // namespace
 
 const ColumnInfo* TableInfo::find(std::string_view column) const {
+    if (byKey_.size() == columns.size()) {
+        auto it = byKey_.find(nameKey(column));
+        return it == byKey_.end() ? nullptr : &columns[it->second];
+    }
     for (const auto& c : columns) {
-        if (runtime::equalsNoCase(c.name, column)) return &c;
+        if (sameName(c.name, column)) return &c;
     }
     return nullptr;
+}
+
+void TableInfo::index() {
+    byKey_.clear();
+    for (std::size_t i = 0; i < columns.size(); ++i) byKey_.emplace(nameKey(columns[i].name), i);
 }
 
 ColumnInfo columnFromDeclaredType(std::string name, std::string_view declaredType) {

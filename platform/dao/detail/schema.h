@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace dao::detail {
@@ -22,6 +23,11 @@ struct TableInfo {
     std::vector<ColumnInfo> columns;
     // The column of that name, without regard to case.
     const ColumnInfo* find(std::string_view column) const;
+    // Makes find quick; called once the columns are complete.
+    void index();
+
+private:
+    std::unordered_map<std::string, std::size_t> byKey_;
 };
 
 // The kind and size of a column from its declared type; unknown types follow SQLite's affinity rules.

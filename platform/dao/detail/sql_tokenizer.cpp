@@ -12,21 +12,12 @@ bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-bool Token::isWord(std::string_view keyword) const {
-    if (type != TokenType::Word || text.size() != keyword.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(text[i])) != std::toupper(static_cast<unsigned char>(keyword[i])))
-            return false;
-    }
-    return true;
-}
-
 Tokens tokenize(std::string_view sql) {
     Tokens result;
     auto fail = [&](TokenError error, std::size_t at) {
         result.error = error;
         result.errorAt = at;
-        result.tokens.push_back(Token{TokenType::End, {}, at, at});
+        result.tokens.push_back(Token{TokenType::End, {}, {}, at, at});
         return result;
     };
     std::size_t i = 0;
@@ -92,6 +83,8 @@ Tokens tokenize(std::string_view sql) {
             while (i < n && isWordChar(static_cast<unsigned char>(sql[i]))) ++i;
             token.type = TokenType::Word;
             token.text = std::string(sql.substr(begin, i - begin));
+            token.upper = token.text;
+            for (auto& ch : token.upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         } else {
             static constexpr std::string_view twoCharacter[] = {"<>", "<=", ">="};
             token.type = TokenType::Symbol;
@@ -115,7 +108,7 @@ Tokens tokenize(std::string_view sql) {
         token.end = i;
         result.tokens.push_back(std::move(token));
     }
-    result.tokens.push_back(Token{TokenType::End, {}, n, n});
+    result.tokens.push_back(Token{TokenType::End, {}, {}, n, n});
     return result;
 }
 

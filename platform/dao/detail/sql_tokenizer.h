@@ -15,10 +15,12 @@ enum class TokenType { Word, Bracketed, String, Number, Date, Symbol, End };
 struct Token {
     TokenType type = TokenType::End;
     std::string text;  // the word, the name without brackets, the literal's value, the symbol
+    std::string upper; // a word in capitals (ASCII letters only), for keywords
     std::size_t begin = 0;
     std::size_t end = 0;
 
-    bool isWord(std::string_view keyword) const;  // a bare word equal to the keyword, any case
+    // A bare word equal to the keyword (given in capitals), any case.
+    bool isWord(std::string_view keyword) const { return type == TokenType::Word && upper == keyword; }
     bool isSymbol(std::string_view symbol) const { return type == TokenType::Symbol && text == symbol; }
 };
 

@@ -1,15 +1,18 @@
 #include "platform/dao/detail/sql_translator.h"
 
 #include "platform/dao/detail/jet_functions.h"
+#include "platform/dao/detail/names.h"
 #include "platform/dao/detail/sql_tokenizer.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/jet_errors.h"
 #include "platform/runtime/text.h"
 
+#include <cctype>
 #include <cstdio>
 #include <initializer_list>
 #include <optional>
+#include <unordered_set>
 #include <utility>
 
 namespace dao::detail {
@@ -119,16 +122,12 @@ private:
     bool atEnd() const { return peek().type == TokenType::End; }
 
     static bool isReserved(const Token& t) {
-        static constexpr std::string_view words[] = {
+        static const std::unordered_set<std::string> words = {
             "SELECT", "FROM",  "WHERE", "AND",   "OR",    "NOT",  "IN",    "LIKE",   "IS",   "NULL",
             "BETWEEN", "ORDER", "GROUP", "BY",   "HAVING", "AS",  "ON",    "JOIN",   "INNER", "LEFT",
             "RIGHT", "OUTER",  "SET",   "VALUES", "INTO", "DISTINCT", "UNION", "EXISTS", "MOD", "TRUE",
             "FALSE", "ASC",    "DESC",  "TOP",   "DISTINCTROW"};
-        if (t.type != TokenType::Word) return false;
-        for (auto w : words) {
-            if (t.isWord(w)) return true;
-        }
-        return false;
+        return t.type == TokenType::Word && words.count(t.upper) > 0;
     }
 
     // ---- errors
@@ -230,8 +229,8 @@ private:
         if (scope.fieldParameters) {
             const auto& fields = *scope.fieldParameters;
             for (std::size_t i = 0; i < fields.size(); ++i) {
-                if (runtime::equalsNoCase(fields[i].name, written) ||
-                    (!qualifier && runtime::equalsNoCase(fields[i].name, name))) {
+                if (sameName(fields[i].name, written) ||
+                    (!qualifier && sameName(fields[i].name, name))) {
                     Expr e;
                     e.sql = "?" + std::to_string(i + 1);
                     e.kind = fields[i].kind;
@@ -244,8 +243,8 @@ private:
             const Source* found = nullptr;
             const ColumnInfo* column = nullptr;
             for (const auto& source : s->sources) {
-                if (qualifier && !runtime::equalsNoCase(source.qualifier, *qualifier) &&
-                    !runtime::equalsNoCase(source.table->name, *qualifier))
+                if (qualifier && !sameName(source.qualifier, *qualifier) &&
+                    !sameName(source.table->name, *qualifier))
                     continue;
                 if (const ColumnInfo* c = source.table->find(name)) {
                     if (found)
@@ -266,7 +265,7 @@ private:
             }
             if (!qualifier && s->aliases) {
                 for (const auto& alias : *s->aliases) {
-                    if (runtime::equalsNoCase(alias.name, name)) {
+                    if (sameName(alias.name, name)) {
                         Expr e;
                         e.sql = "(" + alias.sql + ")";
                         e.kind = alias.kind;
@@ -602,7 +601,8 @@ private:
 
     Expr functionCall(const Scope& scope) {
         const Token& nameToken = next();
-        const std::string name = runtime::ucase(nameToken.text);
+        std::string name = nameToken.text;
+        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         expectSymbol("(");
         std::vector<Expr> args;
         bool star = false;
@@ -762,7 +762,7 @@ private:
             sql += " AS " + quoteName(alias.text);
         }
         for (const auto& existing : scope.sources) {
-            if (runtime::equalsNoCase(existing.qualifier, source.qualifier)) {
+            if (sameName(existing.qualifier, source.qualifier)) {
                 clause_ = Clause::From;
                 syntaxError();
             }
@@ -888,7 +888,7 @@ private:
                 next();
                 const Source* source = nullptr;
                 for (const auto& s : scope.sources) {
-                    if (runtime::equalsNoCase(s.qualifier, q.text) || runtime::equalsNoCase(s.table->name, q.text))
+                    if (sameName(s.qualifier, q.text) || sameName(s.table->name, q.text))
                         source = &s;
                 }
                 if (!source) unknownName(scope, q.text + ".*");
@@ -943,7 +943,7 @@ private:
             if (items[i].named) continue;
             bool duplicate = false;
             for (std::size_t j = 0; j < items.size(); ++j) {
-                if (i != j && runtime::equalsNoCase(items[i].field.name, items[j].field.name)) duplicate = true;
+                if (i != j && sameName(items[i].field.name, items[j].field.name)) duplicate = true;
             }
             if (duplicate && !itemQualifiers[i].empty()) items[i].field.name = itemQualifiers[i] + "." + items[i].name;
         }
@@ -1071,7 +1071,7 @@ private:
             if ((target.type != TokenType::Word && target.type != TokenType::Bracketed) || isReserved(target)) syntaxError();
             std::string columnName = target.text;
             if (peek().isSymbol(".")) {
-                if (!runtime::equalsNoCase(target.text, info.name)) unknownName(scope, target.text);
+                if (!sameName(target.text, info.name)) unknownName(scope, target.text);
                 next();
                 columnName = next().text;
             }

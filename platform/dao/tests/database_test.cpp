@@ -77,12 +77,13 @@ TEST_F(DatabaseTest, ThePasswordIsTakenFromTheConnectText) {
     EXPECT_EQ(dao::passwordOf(""), "");
 }
 
-TEST_F(DatabaseTest, TheFileKeepsAWriteAheadLogAndSynchronisesFully) {
+TEST_F(DatabaseTest, TheFileKeepsAWriteAheadLog) {
     create()->Close();
     auto db = dao::OpenDatabase(file, false, false, Connect);
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
     sqlite3_key(raw, "Secret7", 7);
+    sqlite3_exec(raw, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr);
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(raw, "PRAGMA journal_mode", -1, &statement, nullptr);
     ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);

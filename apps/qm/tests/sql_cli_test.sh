@@ -1,0 +1,40 @@
+#!/bin/sh
+# qm db create and qm sql: a new database, selects as tab-separated lines, actions as counts, errors.
+set -u
+qm="$1"
+fail=0
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+db="$dir/Quillmark.MDB"
+check() { # description expected actual
+    if [ "$2" != "$3" ]; then echo "FAIL: $1"; echo "expected: $2"; echo "actual:   $3"; fail=1; fi
+}
+tab=$(printf '\t')
+
+"$qm" db create "$db" >/dev/null || { echo "FAIL: db create"; exit 1; }
+"$qm" db create "$db" >/dev/null 2>&1; check "db create on an existing file fails" 1 $?
+head -c 15 "$db" | grep -q 'SQLite format' && { echo "FAIL: the new file is not encrypted"; fail=1; }
+
+out=$("$qm" sql --db "$db" "Select * From QMCONTROL where TYPE = 'CODE' and Value = 'UNIQ'")
+check "counter row" "TYPE${tab}CODE${tab}Value
+CODE${tab}1000${tab}UNIQ" "$out"
+
+out=$("$qm" sql --db "$db" "insert into QMACCOUNT (AccountId, Account) values ('1001', 'O''Brien')")
+check "insert counts its row" "1" "$out"
+out=$("$qm" sql --db "$db" "Select AccountId, Account, [E-mail] from QMACCOUNT where Account = 'o''brien  '")
+check "select with Null as an empty field" "AccountId${tab}Account${tab}E-mail
+1001${tab}O'Brien${tab}" "$out"
+out=$("$qm" sql --db "$db" "Delete * from QMACCOUNT where AccountId = '1001'")
+check "delete counts its row" "1" "$out"
+
+out=$("$qm" sql --db "$db" "Select * from QMNONE" 2>&1); rc=$?
+check "unknown table exits 1" 1 $rc
+echo "$out" | grep -q "cannot find the input table or query 'QMNONE'" || { echo "FAIL: engine message: $out"; fail=1; }
+out=$("$qm" sql --db "$db" "Select * from QMACCOUNT where Account = 'x' 'y'" 2>&1); rc=$?
+check "syntax error exits 1" 1 $rc
+echo "$out" | grep -q "Syntax error (missing operator)" || { echo "FAIL: syntax message: $out"; fail=1; }
+out=$("$qm" sql "Select * from QMCONTROL" 2>&1); rc=$?
+check "no database exits 1" 1 $rc
+echo "$out" | grep -q "no installation database" || { echo "FAIL: no database message: $out"; fail=1; }
+"$qm" sql >/dev/null 2>&1; check "no statement is a usage error" 2 $?
+exit $fail
