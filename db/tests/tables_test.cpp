@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 
 namespace {
@@ -49,6 +51,8 @@ struct TypedField {
     const char* field;
     int type;
 };
+
+std::ostream& operator<<(std::ostream& out, const TypedField& f) { return out << f.table << "." << f.field; }
 
 class TypedFields : public ::testing::TestWithParam<TypedField> {};
 

@@ -236,7 +236,17 @@ void Recordset::find(std::string_view criteria, long after) {
             while (statement.step()) matching.insert(statement.columnInt64(0));
         }
         for (long i = after + 1; i < s.size(); ++i) {
-            if (!s.isDeleted(i) && matching.count(s.keys[static_cast<std::size_t>(i)])) {
+            if (s.isDeleted(i)) continue;
+            const std::int64_t key = s.keys[static_cast<std::size_t>(i)];
+            bool found = matching.count(key) > 0;
+            if (!found && static_cast<std::size_t>(i) >= s.loaded) {
+                // A record added through the set belongs to it whether or not the statement finds it.
+                auto one = s.connection->prepare("SELECT 1 FROM " + s.plan.fromSql + " WHERE " +
+                                                 quoteName(s.plan.qualifier) + ".rowid = ?1 AND (" + condition + ")");
+                one.bindInt64(1, key);
+                found = one.step();
+            }
+            if (found) {
                 s.noMatch = false;
                 s.moveTo(i);
                 return;
@@ -370,6 +380,7 @@ void RecordsetState::load() {
     if (keyset) {
         auto statement = connection->prepare(plan.keysetSql);
         while (statement.step()) keys.push_back(statement.columnInt64(0));
+        loaded = keys.size();
         deleted.assign(keys.size(), 0);
         live = static_cast<long>(keys.size());
     } else {

@@ -23,6 +23,7 @@ struct RecordsetState {
     bool closed = false;
 
     std::vector<std::int64_t> keys;
+    std::size_t loaded = 0;  // keys read by the statement; those after it were added through the set
     std::vector<char> deleted;
     std::vector<std::vector<runtime::Variant>> rows;
     long live = 0;

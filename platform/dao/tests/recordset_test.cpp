@@ -218,6 +218,16 @@ TEST_F(RecordsetTest, FindFirstLooksFromTheFirstRecord) {
     EXPECT_EQ(grouped->Fields()["Type"].Value(), Variant("NOTE"));
     grouped->FindFirst("type = 'mail'");
     EXPECT_EQ(grouped->Fields()["n"].Value(), Variant(2));
+
+    // A record added through a set is found in it, though the set's statement would not find it.
+    auto empty = db->CreateDynaset("Select * from QMAUDIT where 1 = 2");
+    empty->AddNew();
+    empty->Fields()["EntryId"] = "E9";
+    empty->Fields()["Contact"] = "Dora";
+    empty->Update();
+    empty->FindFirst("Contact = 'dora'");
+    EXPECT_FALSE(empty->NoMatch());
+    EXPECT_EQ(empty->Fields()["EntryId"].Value(), Variant("E9"));
 }
 
 TEST_F(RecordsetTest, AClosedSetIsNoLongerSet) {

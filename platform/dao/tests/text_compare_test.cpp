@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 using dao::testing::TempFolder;
@@ -16,6 +18,8 @@ struct CompareCase {
     const char* b;
     int order;
 };
+
+std::ostream& operator<<(std::ostream& out, const CompareCase& c) { return out << c.a << " vs " << c.b; }
 
 class JetTextCompare : public ::testing::TestWithParam<CompareCase> {};
 
@@ -38,6 +42,8 @@ struct LikeCase {
     const char* pattern;
     bool matches;
 };
+
+std::ostream& operator<<(std::ostream& out, const LikeCase& c) { return out << c.text << " like " << c.pattern; }
 
 class JetLike : public ::testing::TestWithParam<LikeCase> {};
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 using dao::testing::descriptionOf;
@@ -104,6 +106,8 @@ struct ErrorCase {
     const char* sql;
     int number;
 };
+
+std::ostream& operator<<(std::ostream& out, const ErrorCase& c) { return out << c.sql; }
 
 class TranslatorErrorTest : public TranslatorTest, public ::testing::WithParamInterface<ErrorCase> {};
 
