@@ -354,9 +354,15 @@ int compareJetKey(std::string_view a, std::string_view b) {
 }
 
 bool jetLike(std::string_view text, std::string_view pattern) {
-    const std::u32string t = codePoints(runtime::foldCase(runtime::rtrim(text)));
-    const std::u32string p = codePoints(runtime::foldCase(runtime::rtrim(pattern)));
-    return matchPattern(t, compilePattern(p));
+    auto folded = [](std::string_view value) {
+        if (!isAscii(value)) return codePoints(runtime::foldCase(runtime::rtrim(value)));
+        value = dropTrailingSpaces(value);
+        std::u32string out;
+        out.reserve(value.size());
+        for (char c : value) out.push_back(static_cast<char32_t>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c));
+        return out;
+    };
+    return matchPattern(folded(text), compilePattern(folded(pattern)));
 }
 
 std::optional<double> parseJetDateLiteral(std::string_view text) {
