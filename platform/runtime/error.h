@@ -22,6 +22,7 @@ inline constexpr int PathFileAccess = 75;
 inline constexpr int PathNotFound = 76;
 inline constexpr int ObjectNotSet = 91;
 inline constexpr int InvalidUseOfNull = 94;
+inline constexpr int InvalidFileFormat = 321;
 inline constexpr int CannotCreateObject = 429;
 inline constexpr int ObjectRequired = 424;
 inline constexpr int NotSupported = 438;       // object doesn't support this property or method
@@ -33,6 +34,7 @@ inline constexpr int ItemInConflict = 4096;
 // The mail store's automation errors, negative as they reached the original's callers.
 inline constexpr int UnknownProperty = -2147352567;   // a filter names a field the folder does not know
 inline constexpr int OperationFailed = -2147467259;   // the store could not do it (an unreadable item)
+inline constexpr int ObjectDisconnected = -2147417848;  // a deleted command bar or control was used
 }  // namespace err
 
 // The platform's own description of a numbered error ("Type mismatch"), or a generic text.
