@@ -429,6 +429,8 @@ private:
             } else {
                 const ColumnKind kind = (left.kind == ColumnKind::Date || right.kind == ColumnKind::Date)
                                             ? ColumnKind::Date
+                                        : (left.kind == ColumnKind::Long && right.kind == ColumnKind::Long)
+                                            ? ColumnKind::Long
                                             : ColumnKind::Number;
                 left = combine("(" + left.sql + " " + op + " " + right.sql + ")", kind, {&left, &right});
             }
@@ -465,7 +467,10 @@ private:
                 left = combine("(CAST(" + left.sql + " AS REAL) / " + right.sql + ")", ColumnKind::Number,
                                {&left, &right});
             else
-                left = combine("(" + left.sql + " * " + right.sql + ")", ColumnKind::Number, {&left, &right});
+                left = combine("(" + left.sql + " * " + right.sql + ")",
+                               left.kind == ColumnKind::Long && right.kind == ColumnKind::Long ? ColumnKind::Long
+                                                                                               : ColumnKind::Number,
+                               {&left, &right});
         }
         return left;
     }
@@ -510,7 +515,8 @@ private:
                 next();
                 Expr e;
                 e.sql = t.text;
-                e.kind = ColumnKind::Number;
+                e.kind = t.text.find_first_of(".eE") == std::string::npos && t.text.size() < 10 ? ColumnKind::Long
+                                                                                                 : ColumnKind::Number;
                 e.number = std::strtod(t.text.c_str(), nullptr);
                 return e;
             }
@@ -577,6 +583,8 @@ private:
                     e.kind = ColumnKind::Boolean;
                     return e;
                 }
+                // Left( and Right( are the text functions, not the joins.
+                if ((t.isWord("LEFT") || t.isWord("RIGHT")) && peek(1).isSymbol("(")) return functionCall(scope);
                 if (isReserved(t)) syntaxError();
                 if (peek(1).isSymbol("(")) return functionCall(scope);
                 return nameReference(scope);

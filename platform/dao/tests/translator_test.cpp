@@ -64,6 +64,18 @@ TEST_F(TranslatorTest, SumsCountsAndArithmeticAsTheEngineComputedThem) {
     EXPECT_EQ(first("Select Account & ' <' & [E-mail] & '>' from QMACCOUNT where AccountId = 'A1'"),
               Variant("Acme <info@acme.com>"));
     EXPECT_TRUE(first("Select sum(Value) from QMOPPORTUNITY where 1 = 2").isNull());
+    auto text = db->CreateSnapshot(
+        "Select Left(Account, 2) as l, Right(Account, 2) as r, Mid(Account, 2, 2) as m, Len(Account) as n, "
+        "InStr(Account, 'c') as i, UCase(Account) as u, LCase(Account) as lc, Trim('  x  ') as t from QMACCOUNT "
+        "where AccountId = 'A1'");
+    EXPECT_EQ(text->Fields()["l"].Value(), Variant("Ac"));
+    EXPECT_EQ(text->Fields()["r"].Value(), Variant("me"));
+    EXPECT_EQ(text->Fields()["m"].Value(), Variant("cm"));
+    EXPECT_EQ(text->Fields()["n"].Value(), Variant(4));
+    EXPECT_EQ(text->Fields()["i"].Value(), Variant(2));
+    EXPECT_EQ(text->Fields()["u"].Value(), Variant("ACME"));
+    EXPECT_EQ(text->Fields()["lc"].Value(), Variant("acme"));
+    EXPECT_EQ(text->Fields()["t"].Value(), Variant("x"));
 }
 
 TEST_F(TranslatorTest, JoinsByCommaInAndOrderByDesc) {
@@ -82,6 +94,25 @@ TEST_F(TranslatorTest, JoinsByCommaInAndOrderByDesc) {
               1);
     EXPECT_EQ(first("Select Opportunityid from QMOPPORTUNITY order by Value desc"), Variant("2"));
     EXPECT_EQ(first("Select Opportunityid from QMOPPORTUNITY order by Status desc, Value"), Variant("3"));
+}
+
+TEST_F(TranslatorTest, JoinsGroupsAndSubqueriesThatAnAdministratorTypes) {
+    auto joined = db->CreateSnapshot(
+        "Select a.Account, o.Opportunityid from QMACCOUNT a LEFT JOIN QMOPPORTUNITY o ON a.AccountId = o.Accountid "
+        "order by o.Opportunityid");
+    EXPECT_EQ(joined->RecordCount(), 3);
+    EXPECT_EQ(count("Select a.Account from QMACCOUNT a INNER JOIN QMOPPORTUNITY o ON a.AccountId = o.Accountid"), 3);
+    auto grouped = db->CreateSnapshot(
+        "Select Accountid, count(*) as n from QMOPPORTUNITY group by Accountid having count(*) > 1");
+    EXPECT_EQ(grouped->RecordCount(), 1);
+    EXPECT_EQ(grouped->Fields()["n"].Value(), Variant(2));
+    EXPECT_EQ(count("Select * from QMACCOUNT where exists (select * from QMOPPORTUNITY where QMOPPORTUNITY.Accountid = "
+                    "QMACCOUNT.AccountId and Status = 'won')"),
+              1);
+    EXPECT_EQ(count("Select TOP 1 * from QMOPPORTUNITY order by Value"), 1);
+    EXPECT_EQ(count("Select DISTINCT Accountid from QMOPPORTUNITY"), 2);
+    EXPECT_EQ(count("Select * from QMOPPORTUNITY where Value between 500 and 1000 and Contactid Is Not Null"), 1);
+    EXPECT_EQ(first("Select 1+1 as two"), Variant(2));
 }
 
 TEST_F(TranslatorTest, NumbersAreComparedWithoutQuotes) {
