@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 using db::testing::FreshDatabase;
@@ -74,6 +78,23 @@ TEST_F(EdgeCases, TextMatchesWithoutRegardToCaseAndTrailingBlanks) {
     // The activity's history rows are looked up with a blank before the closing quote (Part 3.5).
     database->Execute("insert into QMAUDIT (EntryId, Type) values ('0000ABCD', 'ACTIVITY')");
     EXPECT_EQ(database->CreateSnapshot("Select * from QMAudit where EntryId = '0000abcd '")->RecordCount(), 1);
+}
+
+TEST_F(EdgeCases, AnAddressIsFoundInWhicheverOfTheThreeFieldsHoldsIt) {
+    database->Execute("insert into QMCONTACT (ContactId, [E-mail]) values ('1', 'one@x.com')");
+    database->Execute("insert into QMCONTACT (ContactId, [E-mail2]) values ('2', '  Two@X.com')");
+    database->Execute("insert into QMCONTACT (ContactId, [E-mail3]) values ('3', 'three@x.com  ')");
+    database->Execute("insert into QMCONTACT (ContactId, [E-mail]) values ('4', 'four@x.com')");
+    // One OR over three different indexed fields: every row that holds one of the addresses.
+    auto rs = database->CreateSnapshot(
+        "Select ContactID from qmContact where UCASE(TRIM([E-Mail])) = 'ONE@X.COM'  or Ucase(Trim([E-Mail2])) = "
+        "'ONE@X.COM'  or Ucase(Trim([E-Mail3])) = 'ONE@X.COM'  or UCASE(TRIM([E-Mail])) = 'TWO@X.COM'  or "
+        "Ucase(Trim([E-Mail2])) = 'TWO@X.COM'  or Ucase(Trim([E-Mail3])) = 'TWO@X.COM'  or UCASE(TRIM([E-Mail])) = "
+        "'THREE@X.COM'  or Ucase(Trim([E-Mail2])) = 'THREE@X.COM'  or Ucase(Trim([E-Mail3])) = 'THREE@X.COM' ");
+    std::vector<std::string> found;
+    for (; !rs->Eof(); rs->MoveNext()) found.push_back(rs->Fields()[0].Value().asString());
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<std::string>{"1", "2", "3"}));
 }
 
 TEST_F(EdgeCases, ANameWithAnApostropheRoundTripsThroughTheLiteralHelper) {
