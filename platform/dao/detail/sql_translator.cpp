@@ -369,7 +369,6 @@ private:
         if (acceptWord("IN")) {
             expectSymbol("(");
             std::string list;
-            Expr result;
             if (peek().isWord("SELECT")) {
                 Translation sub = subSelect(scope);
                 list = sub.sql;
