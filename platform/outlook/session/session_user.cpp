@@ -1,0 +1,123 @@
+#include "platform/outlook/session/session_user.h"
+
+#include "platform/outlook/folder.h"
+#include "platform/outlook/item.h"
+#include "platform/outlook/namespace.h"
+#include "platform/outlook/session/explorer.h"
+#include "platform/outlook/session/inspector.h"
+#include "platform/outlook/user_properties.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/skip.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/user_failure.h"
+
+namespace outlook {
+
+SessionUser::SessionUser(SessionOptions options) : options_(std::move(options)) {}
+
+SessionUser::~SessionUser() {
+    if (!application_) return;
+    try {
+        application_->terminate();
+    } catch (...) {
+        // The process is ending anyway.
+    }
+}
+
+const std::shared_ptr<Application>& SessionUser::startSession() {
+    if (inSession()) throw ui::UserFailure("a session of the mail client runs already");
+    if (!options_.currentUser.empty()) Namespace::openProfile(options_.profile)->setCurrentUser(options_.currentUser);
+    application_ = Application::start(options_.profile, options_.withWindow);
+    return application_;
+}
+
+bool SessionUser::endSession() {
+    requireSession();
+    if (!application_->quit()) return false;
+    application_.reset();
+    return true;
+}
+
+bool SessionUser::inSession() const { return application_ && application_->isRunning(); }
+
+void SessionUser::requireSession() const {
+    if (!inSession()) throw ui::UserFailure("no session of the mail client runs");
+}
+
+void SessionUser::requireShown(const InspectorPtr& window) const {
+    requireSession();
+    if (!window || !window->isShown()) throw ui::UserFailure("the item window is not open");
+}
+
+const std::shared_ptr<Application>& SessionUser::application() const {
+    requireSession();
+    return application_;
+}
+
+std::shared_ptr<Namespace> SessionUser::store() const { return application()->session(); }
+
+ExplorerPtr SessionUser::mainWindow() const {
+    auto explorer = application()->activeExplorer();
+    if (!explorer || !explorer->isShown()) throw ui::UserFailure("the mail client shows no main window");
+    return explorer;
+}
+
+ImportReport SessionUser::deliver(const std::filesystem::path& file) { return application()->deliver(file); }
+
+void SessionUser::deliver(const ItemPtr& mail) { application()->deliver(mail); }
+
+void SessionUser::wait() {
+    requireSession();
+    ui::desktop().doEvents();
+}
+
+bool SessionUser::switchFolder(const FolderPtr& folder) { return mainWindow()->setCurrentFolder(folder); }
+
+void SessionUser::select(std::vector<ItemPtr> items) { mainWindow()->select(std::move(items)); }
+
+void SessionUser::deleteItem(const ItemPtr& item) {
+    mainWindow()->select({item});
+    if (auto window = application_->inspectors()->find(*item)) window->close(CloseMode::Discard);
+    item->remove();
+}
+
+ItemPtr SessionUser::drop(const ItemPtr& item, const FolderPtr& folder) {
+    mainWindow()->select({item});
+    return item->move(folder);
+}
+
+InspectorPtr SessionUser::open(const ItemPtr& item) {
+    requireSession();
+    return application_->inspectors()->display(item);
+}
+
+InspectorPtr SessionUser::compose(ItemType type) { return open(application()->createItem(type)); }
+
+void SessionUser::type(const InspectorPtr& window, std::string_view property, const runtime::Variant& value) {
+    requireShown(window);
+    const ItemPtr& item = window->currentItem();
+    const auto unknown = runtime::skipErrors({runtime::err::NotSupported}, [&] { item->set(property, value); });
+    if (!unknown) return;
+    auto field = item->userProperties()->find(property);
+    if (!field) throw ui::UserFailure("the person cannot type into " + std::string(property) + " of the item");
+    field->setValue(value);
+}
+
+bool SessionUser::save(const InspectorPtr& window) {
+    requireShown(window);
+    return window->save();
+}
+
+bool SessionUser::saveAndClose(const InspectorPtr& window) {
+    requireShown(window);
+    return window->saveAndClose();
+}
+
+bool SessionUser::close(const InspectorPtr& window) {
+    requireShown(window);
+    return window->close(CloseMode::PromptForSave);
+}
+
+bool SessionUser::send(const ItemPtr& item) { return application()->send(item); }
+
+}  // namespace outlook
