@@ -1,0 +1,328 @@
+#include "platform/outlook/session/form_pages.h"
+
+#include "platform/outlook/item.h"
+#include "platform/outlook/session/item_form.h"
+#include "platform/runtime/convert.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/registry.h"
+#include "platform/runtime/skip.h"
+#include "platform/runtime/text.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/control.h"
+#include "platform/ui/list_controls.h"
+#include "platform/ui/static_controls.h"
+#include "platform/ui/text_box.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+
+namespace outlook {
+
+using runtime::Variant;
+
+namespace {
+
+using Maker = std::function<runtime::ObjectPtr()>;
+
+template <class T>
+Maker maker() {
+    return [] { return std::make_shared<T>(); };
+}
+
+// The standard kind a name stands for, as a template writes it or as the forms class names it.
+std::string standardKindOf(std::string_view kind) {
+    std::string_view bare = kind;
+    if (runtime::equalsNoCase(bare.substr(0, std::min<std::size_t>(6, bare.size())), "Forms.")) {
+        bare.remove_prefix(6);
+        if (const auto dot = bare.find('.'); dot != std::string_view::npos) bare = bare.substr(0, dot);
+    }
+    for (std::string_view standard : standardControlKinds()) {
+        if (runtime::equalsNoCase(standard, bare)) return std::string(standard);
+    }
+    return {};
+}
+
+runtime::ObjectPtr makeStandard(const std::string& kind) {
+    static const std::map<std::string, Maker> makers{
+        {"Label", maker<ui::Label>()},       {"TextBox", maker<ui::TextBox>()},         {"CommandButton", maker<ui::CommandButton>()},
+        {"CheckBox", maker<ui::CheckBox>()}, {"OptionButton", maker<ui::OptionButton>()}, {"Frame", maker<ui::Frame>()},
+        {"ComboBox", maker<ui::ComboBox>()}, {"ListBox", maker<ui::ListBox>()},           {"PictureBox", maker<ui::PictureBox>()},
+        {"Image", maker<ui::Image>()},
+    };
+    return makers.at(kind)();
+}
+
+// "QMName_Proj.QMName" is called QMName1, QMName2, ...; "Forms.TextBox.1" TextBox1.
+std::string baseNameOf(std::string_view kind) {
+    if (std::string standard = standardKindOf(kind); !standard.empty()) return standard;
+    const auto dot = kind.rfind('.');
+    return std::string(dot == std::string_view::npos ? kind : kind.substr(dot + 1));
+}
+
+}  // namespace
+
+// --- PageControl ---
+
+PageControl::PageControl(std::string name, std::string kind, runtime::ObjectPtr object)
+    : name_(std::move(name)), kind_(std::move(kind)), object_(std::move(object)),
+      control_(dynamic_cast<ui::Control*>(object_.get())) {}
+
+std::string PageControl::typeName() const { return object_->typeName(); }
+
+ui::Control* PageControl::control() const { return control_; }
+
+double PageControl::left() const { return control_ ? control_->left() : left_; }
+double PageControl::top() const { return control_ ? control_->top() : top_; }
+double PageControl::width() const { return control_ ? control_->width() : width_; }
+double PageControl::height() const { return control_ ? control_->height() : height_; }
+
+void PageControl::setLeft(double value) { move(value, top(), width(), height()); }
+void PageControl::setTop(double value) { move(left(), value, width(), height()); }
+void PageControl::setWidth(double value) { move(left(), top(), value, height()); }
+void PageControl::setHeight(double value) { move(left(), top(), width(), value); }
+
+void PageControl::move(double left, double top, double width, double height) {
+    if (width < 0 || height < 0) runtime::raise(runtime::err::InvalidCall, "A control's size cannot be negative.");
+    if (control_) control_->move(left, top, width, height);
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+}
+
+bool PageControl::visible() const { return control_ ? control_->visible() : visible_; }
+
+void PageControl::setVisible(bool visible) {
+    if (control_) control_->setVisible(visible);
+    visible_ = visible;
+}
+
+int PageControl::tabIndex() const {
+    if (!owner_) return 0;
+    const auto& order = owner_->tabOrder_;
+    return static_cast<int>(std::find(order.begin(), order.end(), this) - order.begin());
+}
+
+void PageControl::setTabIndex(int index) {
+    if (index < 0) runtime::raise(runtime::err::InvalidCall, "A tab index cannot be negative.");
+    if (!owner_) return;
+    auto& order = owner_->tabOrder_;
+    std::erase(order, this);
+    const auto at = std::min(static_cast<std::size_t>(index), order.size());
+    order.insert(order.begin() + static_cast<std::ptrdiff_t>(at), this);
+}
+
+Variant PageControl::getProperty(std::string_view name) {
+    const std::string key = runtime::foldCase(name);
+    if (key == "name") return name_;
+    if (key == "left") return left();
+    if (key == "top") return top();
+    if (key == "width") return width();
+    if (key == "height") return height();
+    if (key == "visible") return visible();
+    if (key == "tabindex") return tabIndex();
+    if (key == "object") return object_;
+    return object_->getProperty(name);
+}
+
+void PageControl::setProperty(std::string_view name, const Variant& value) {
+    const std::string key = runtime::foldCase(name);
+    if (key == "name") {
+        const std::string renamed = runtime::toText(value);
+        if (runtime::trim(renamed).empty()) runtime::raise(runtime::err::InvalidCall, "A control needs a name.");
+        if (owner_ && !runtime::equalsNoCase(renamed, name_) && owner_->find(renamed)) runtime::raise(runtime::err::DuplicateKey);
+        name_ = renamed;
+        return;
+    }
+    if (key == "left") return setLeft(runtime::toDouble(value));
+    if (key == "top") return setTop(runtime::toDouble(value));
+    if (key == "width") return setWidth(runtime::toDouble(value));
+    if (key == "height") return setHeight(runtime::toDouble(value));
+    if (key == "visible") return setVisible(runtime::toBoolean(value));
+    if (key == "tabindex") return setTabIndex(static_cast<int>(runtime::toLong(value)));
+    object_->setProperty(name, value);
+}
+
+Variant PageControl::invoke(std::string_view method, std::vector<Variant>& args) { return object_->invoke(method, args); }
+
+// --- PageControls ---
+
+PageControls::~PageControls() {
+    for (auto& control : controls_) control->owner_ = nullptr;
+}
+
+PageControlPtr PageControls::item(std::size_t index) const {
+    if (index >= controls_.size()) runtime::raise(runtime::err::SubscriptOutOfRange);
+    return controls_[index];
+}
+
+PageControlPtr PageControls::item(std::string_view name) const { return controls_[indexOf(name)]; }
+
+PageControlPtr PageControls::find(std::string_view name) const {
+    for (const auto& control : controls_) {
+        if (runtime::equalsNoCase(control->name(), name)) return control;
+    }
+    return nullptr;
+}
+
+std::size_t PageControls::indexOf(std::string_view name) const {
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        if (runtime::equalsNoCase(controls_[i]->name(), name)) return i;
+    }
+    runtime::raise(runtime::err::InvalidCall, "There is no control " + std::string(name) + " on the page.");
+}
+
+std::string PageControls::freeNameFor(std::string_view kind) const {
+    const std::string base = baseNameOf(kind);
+    for (int number = 1;; ++number) {
+        std::string candidate = base + std::to_string(number);
+        if (!find(candidate)) return candidate;
+    }
+}
+
+PageControlPtr PageControls::add(std::string_view kind, std::string name, bool visible) {
+    if (!name.empty() && find(name)) runtime::raise(runtime::err::DuplicateKey);
+    const std::string standard = standardKindOf(kind);
+    runtime::ObjectPtr object = standard.empty() ? runtime::registry().createObject(kind) : makeStandard(standard);
+    if (name.empty()) name = freeNameFor(kind);
+    auto control = std::make_shared<PageControl>(std::move(name), standard.empty() ? std::string(kind) : standard, std::move(object));
+    control->owner_ = this;
+    control->setVisible(visible);
+    controls_.push_back(control);
+    tabOrder_.push_back(control.get());
+    return control;
+}
+
+PageControlPtr PageControls::add(const FormControlLayout& layout) {
+    PageControlPtr control = add(layout.kind, layout.name, layout.visible);
+    control->move(layout.left, layout.top, layout.width, layout.height);
+    // A kind without a caption (a text box) has nothing to show it on.
+    if (!layout.caption.empty()) runtime::skipErrors({runtime::err::NotSupported}, [&] { control->setProperty("Caption", layout.caption); });
+    for (const auto& [name, value] : layout.properties) {
+        runtime::skipErrors([&, &name = name, &value = value] { control->setProperty(name, value); });
+    }
+    return control;
+}
+
+void PageControls::detach(std::size_t index) {
+    PageControl* control = controls_[index].get();
+    std::erase(tabOrder_, control);
+    control->owner_ = nullptr;
+    controls_.erase(controls_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void PageControls::remove(std::string_view name) { detach(indexOf(name)); }
+
+void PageControls::remove(std::size_t index) {
+    if (index >= controls_.size()) runtime::raise(runtime::err::SubscriptOutOfRange);
+    detach(index);
+}
+
+Variant PageControls::getProperty(std::string_view name) {
+    if (runtime::equalsNoCase(name, "Count")) return static_cast<std::int64_t>(count());
+    return Object::getProperty(name);
+}
+
+Variant PageControls::invoke(std::string_view method, std::vector<Variant>& args) {
+    const std::string key = runtime::foldCase(method);
+    if ((key == "item" || key == "add" || key == "remove") && args.empty()) runtime::raise(runtime::err::InvalidCall);
+    const bool byName = !args.empty() && args[0].kind() == runtime::VariantKind::String;
+    if (key == "item") return byName ? item(args[0].asString()) : item(static_cast<std::size_t>(runtime::toLong(args[0])));
+    if (key == "add") {
+        const std::string name = args.size() > 1 && !args[1].isEmpty() ? runtime::toText(args[1]) : std::string();
+        const bool visible = args.size() < 3 || args[2].isEmpty() || runtime::toBoolean(args[2]);
+        return add(runtime::toText(args[0]), name, visible);
+    }
+    if (key == "remove") {
+        if (byName) remove(args[0].asString());
+        else remove(static_cast<std::size_t>(runtime::toLong(args[0])));
+        return {};
+    }
+    return Object::invoke(method, args);
+}
+
+// --- FormPage ---
+
+FormPage::FormPage(std::string name) : name_(std::move(name)), controls_(std::make_shared<PageControls>()) {}
+
+bool FormPage::visible() const { return visible_; }
+
+void FormPage::setVisible(bool visible) { visible_ = visible; }
+
+Variant FormPage::getProperty(std::string_view name) {
+    const std::string key = runtime::foldCase(name);
+    if (key == "name" || key == "caption") return name_;
+    if (key == "controls") return controls_;
+    if (key == "visible") return visible_;
+    return Object::getProperty(name);
+}
+
+void FormPage::setProperty(std::string_view name, const Variant& value) {
+    if (runtime::equalsNoCase(name, "Visible")) return setVisible(runtime::toBoolean(value));
+    Object::setProperty(name, value);
+}
+
+// --- ModifiedFormPages ---
+
+ModifiedFormPagesPtr ModifiedFormPages::create(const FormDefinition& form) {
+    auto pages = std::make_shared<ModifiedFormPages>();
+    for (const auto& layout : form.pages) {
+        FormPagePtr page = pages->add(layout.name);
+        for (const auto& control : layout.controls) {
+            runtime::skipErrors([&] { page->controls()->add(control); });
+        }
+    }
+    return pages;
+}
+
+ModifiedFormPagesPtr ModifiedFormPages::of(const Item& item) { return create(formOf(item)); }
+
+FormPagePtr ModifiedFormPages::item(const runtime::CollectionIndex& at) const {
+    if (!at.isKey()) {
+        if (at.position() < 1 || at.position() > pages_.size()) runtime::raise(runtime::err::SubscriptOutOfRange);
+        return pages_[at.position() - 1];
+    }
+    if (FormPagePtr page = find(at.key())) return page;
+    runtime::raise(runtime::err::InvalidCall, "The form has no page " + at.key() + ".");
+}
+
+FormPagePtr ModifiedFormPages::find(std::string_view name) const {
+    for (const auto& page : pages_) {
+        if (runtime::equalsNoCase(page->name(), name)) return page;
+    }
+    return nullptr;
+}
+
+FormPagePtr ModifiedFormPages::add(std::string name) {
+    if (find(name)) runtime::raise(runtime::err::DuplicateKey);
+    auto page = std::make_shared<FormPage>(std::move(name));
+    pages_.push_back(page);
+    return page;
+}
+
+void ModifiedFormPages::remove(const runtime::CollectionIndex& at) {
+    FormPagePtr page = item(at);
+    std::erase(pages_, page);
+}
+
+Variant ModifiedFormPages::getProperty(std::string_view name) {
+    if (runtime::equalsNoCase(name, "Count")) return static_cast<std::int64_t>(count());
+    return Object::getProperty(name);
+}
+
+Variant ModifiedFormPages::invoke(std::string_view method, std::vector<Variant>& args) {
+    const std::string key = runtime::foldCase(method);
+    if ((key == "item" || key == "add" || key == "remove") && args.empty()) runtime::raise(runtime::err::InvalidCall);
+    const bool byName = !args.empty() && args[0].kind() == runtime::VariantKind::String;
+    if (key == "item") return byName ? item(args[0].asString()) : item(runtime::toLong(args[0]));
+    if (key == "add") return add(runtime::toText(args[0]));
+    if (key == "remove") {
+        if (byName) remove(args[0].asString());
+        else remove(runtime::toLong(args[0]));
+        return {};
+    }
+    return Object::invoke(method, args);
+}
+
+}  // namespace outlook
