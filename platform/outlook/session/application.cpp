@@ -4,7 +4,12 @@
 #include "platform/outlook/import/mime_import.h"
 #include "platform/outlook/item.h"
 #include "platform/outlook/namespace.h"
+#include "platform/outlook/items.h"
 #include "platform/outlook/recipients.h"
+#include "platform/outlook/session/builtin_controls.h"
+#include "platform/outlook/session/command_bars.h"
+#include "platform/outlook/session/form_template.h"
+#include "platform/outlook/session/outlook_bar.h"
 #include "platform/outlook/session/explorer.h"
 #include "platform/outlook/session/inspector.h"
 #include "platform/runtime/convert.h"
@@ -46,6 +51,8 @@ std::shared_ptr<Application> Application::start(std::string_view profile, bool w
     application->explorers_->application_ = application;
     application->inspectors_->application_ = application;
     application->runningRegistration_ = runtime::registry().registerRunning(ApplicationClassId, application);
+    application->openCommandBars();
+    application->outlookBar_ = OutlookBarPane::open(*application->ns_);
     const FolderPtr inbox = application->ns_->getDefaultFolder(DefaultFolder::Inbox);
     if (withWindow) {
         Explorer::create(application, inbox)->display();
@@ -83,6 +90,34 @@ std::shared_ptr<Application> Application::self() {
     return std::static_pointer_cast<Application>(shared_from_this());
 }
 
+// The main window's own buttons act on the main window activated last.
+void Application::openCommandBars() {
+    commandBars_ = CommandBars::openMainWindow(*ns_);
+    auto weak = std::weak_ptr<Object>(weak_from_this());
+    auto act = [weak](auto action) {
+        return [weak, action] {
+            auto application = std::static_pointer_cast<Application>(weak.lock());
+            if (!application || !application->running_) return;
+            auto explorer = application->activeExplorer();
+            if (explorer) action(*application, *explorer);
+        };
+    };
+    commandBars_->setBuiltInAction(builtin::NewItem, act([](Application& application, Explorer& explorer) {
+        if (explorer.currentFolder()) application.inspectors_->display(explorer.currentFolder()->items()->add());
+    }));
+    commandBars_->setBuiltInAction(builtin::Open, act([](Application& application, Explorer& explorer) {
+        for (const auto& item : explorer.selection()->list()) application.inspectors_->display(item);
+    }));
+    commandBars_->setBuiltInAction(builtin::Delete, act([](Application&, Explorer& explorer) {
+        for (const auto& item : explorer.selection()->list()) item->remove();
+    }));
+    commandBars_->setBuiltInAction(builtin::Reply, act([](Application& application, Explorer& explorer) {
+        const auto selected = explorer.selection();
+        if (selected->count() > 0) application.inspectors_->display(selected->item(1)->reply());
+    }));
+    commandBars_->setBuiltInAction(builtin::Exit, act([](Application& application, Explorer&) { application.quit(); }));
+}
+
 void Application::connectAddIns() {
     addIns_.connect(self(), ConnectMode::Startup);
     addIns_.startupComplete();
@@ -112,6 +147,10 @@ InspectorPtr Application::activeInspector() const {
 }
 
 ItemPtr Application::createItem(ItemType type) const { return ns_->createItem(type); }
+
+ItemPtr Application::createItemFromTemplate(std::string_view path, const FolderPtr& folder) const {
+    return createItemFromTemplateFile(*ns_, path, folder);
+}
 
 void Application::deliver(const ItemPtr& mail) {
     if (!mail) runtime::raise(runtime::err::ObjectRequired);
@@ -217,6 +256,8 @@ void Application::terminate() {
     for (const auto& explorer : explorers_->list()) explorer->destroyWindow();
     explorers_->list_.clear();
     if (hiddenExplorer_) hiddenExplorer_->destroyWindow();
+    commandBars_.reset();
+    outlookBar_.reset();
     running_ = false;
     runningRegistration_.revoke();
 }
@@ -227,6 +268,7 @@ runtime::Variant Application::getProperty(std::string_view name) {
     if (key == "version") return "9.0";
     if (key == "explorers") return explorers_;
     if (key == "inspectors") return inspectors_;
+    if (key == "commandbars") return commandBars_;
     if (key == "activeexplorer") return activeExplorer() ? runtime::Variant(activeExplorer()) : runtime::Variant();
     if (key == "activeinspector") return activeInspector() ? runtime::Variant(activeInspector()) : runtime::Variant();
     return Object::getProperty(name);
@@ -236,6 +278,14 @@ runtime::Variant Application::invoke(std::string_view method, std::vector<runtim
     const std::string key = runtime::foldCase(method);
     if (key == "getnamespace" && !args.empty()) return getNamespace(runtime::toText(args[0]));
     if (key == "createitem" && !args.empty()) return createItem(static_cast<ItemType>(runtime::toLong(args[0])));
+    if (key == "createitemfromtemplate" && !args.empty()) {
+        FolderPtr folder;
+        if (args.size() > 1 && args[1].isObject()) {
+            folder = std::dynamic_pointer_cast<Folder>(args[1].asObject());
+            if (!folder) runtime::raise(runtime::err::TypeMismatch);
+        }
+        return createItemFromTemplate(runtime::toText(args[0]), folder);
+    }
     if (key == "activeexplorer" || key == "activeinspector") return getProperty(method);
     if (key == "quit") {
         quit();

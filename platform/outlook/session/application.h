@@ -30,6 +30,8 @@ class Explorer;
 class Explorers;
 class Inspector;
 class Inspectors;
+class CommandBars;
+class OutlookBarPane;
 using ExplorerPtr = std::shared_ptr<Explorer>;
 using InspectorPtr = std::shared_ptr<Inspector>;
 
@@ -70,10 +72,17 @@ public:
     InspectorPtr activeInspector() const;
     const std::shared_ptr<Explorers>& explorers() const { return explorers_; }
     const std::shared_ptr<Inspectors>& inspectors() const { return inspectors_; }
+    // The bars of the main window, the same for every explorer of the session.
+    const std::shared_ptr<CommandBars>& commandBars() const { return commandBars_; }
+    // The Outlook Bar, the same in every explorer of the session.
+    const std::shared_ptr<OutlookBarPane>& outlookBar() const { return outlookBar_; }
     const AddInHost& addIns() const { return addIns_; }
 
     // A new unsaved item of the type, going to its default folder.
     ItemPtr createItem(ItemType type) const;
+    // A new unsaved item made from the form template at the Windows-style path, with the form's
+    // pages; it goes to the folder given, else to the default folder of its kind.
+    ItemPtr createItemFromTemplate(std::string_view path, const FolderPtr& folder = nullptr) const;
 
     // Mail the server hands over: stored in the Inbox (received now and unread, unless the item
     // says otherwise), then NewMail waits in the event queue.
@@ -100,6 +109,7 @@ public:
 
 private:
     std::shared_ptr<Application> self();
+    void openCommandBars();
     void connectAddIns();
 
     std::shared_ptr<Namespace> ns_;
@@ -109,6 +119,8 @@ private:
     std::shared_ptr<Explorers> explorers_;
     std::shared_ptr<Inspectors> inspectors_;
     ExplorerPtr hiddenExplorer_;
+    std::shared_ptr<CommandBars> commandBars_;
+    std::shared_ptr<OutlookBarPane> outlookBar_;
     AddInHost addIns_;
     runtime::RunningRegistration runningRegistration_;
     std::uint64_t activations_ = 0;

@@ -4,6 +4,8 @@
 #include "platform/outlook/folder.h"
 #include "platform/outlook/item.h"
 #include "platform/outlook/session/application.h"
+#include "platform/outlook/session/command_bars.h"
+#include "platform/outlook/session/outlook_bar.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/text.h"
@@ -37,6 +39,27 @@ runtime::Variant Selection::invoke(std::string_view method, std::vector<runtime:
     return Object::invoke(method, args);
 }
 
+runtime::ObjectPtr Panes::item(const runtime::Variant& at) const {
+    if (at.kind() == runtime::VariantKind::String) {
+        if (!runtime::equalsNoCase(runtime::trim(at.asString()), "OutlookBar")) {
+            runtime::raise(runtime::err::InvalidCall, "The window has no pane " + at.asString() + ".");
+        }
+        return outlookBar_;
+    }
+    detail::indexOf(static_cast<std::size_t>(runtime::toLong(at)), count());
+    return outlookBar_;
+}
+
+runtime::Variant Panes::getProperty(std::string_view name) {
+    if (runtime::equalsNoCase(name, "Count")) return static_cast<std::int64_t>(count());
+    return Object::getProperty(name);
+}
+
+runtime::Variant Panes::invoke(std::string_view method, std::vector<runtime::Variant>& args) {
+    if (runtime::equalsNoCase(method, "Item") && !args.empty()) return item(args[0]);
+    return Object::invoke(method, args);
+}
+
 Explorer::Explorer(Key, std::weak_ptr<Application> application, FolderPtr folder)
     : application_(std::move(application)), folder_(std::move(folder)) {}
 
@@ -49,6 +72,10 @@ std::shared_ptr<Application> Explorer::application() const {
     if (!application || !application->isRunning()) runtime::raise(runtime::err::ServerUnavailable);
     return application;
 }
+
+std::shared_ptr<CommandBars> Explorer::commandBars() const { return application()->commandBars(); }
+
+std::shared_ptr<Panes> Explorer::panes() const { return std::make_shared<Panes>(application()->outlookBar()); }
 
 std::string Explorer::caption() const { return isShown() ? win::windows().text(window_) : std::string(); }
 
@@ -132,6 +159,8 @@ runtime::Variant Explorer::getProperty(std::string_view name) {
     if (key == "caption") return caption();
     if (key == "currentfolder") return objectOrNothing(folder_);
     if (key == "selection") return selection();
+    if (key == "commandbars") return commandBars();
+    if (key == "panes") return panes();
     return Object::getProperty(name);
 }
 

@@ -22,6 +22,8 @@
 namespace outlook {
 
 class Application;
+class CommandBars;
+class OutlookBarPane;
 class Explorer;
 using ExplorerPtr = std::shared_ptr<Explorer>;
 
@@ -40,6 +42,24 @@ public:
 
 private:
     std::vector<ItemPtr> items_;
+};
+
+// The panes of a main window: "OutlookBar" is the one the client lets code reach.
+class Panes : public runtime::Object {
+public:
+    explicit Panes(std::shared_ptr<OutlookBarPane> outlookBar) : outlookBar_(std::move(outlookBar)) {}
+
+    std::string typeName() const override { return "Panes"; }
+    std::size_t count() const { return 1; }
+    // 1 or "OutlookBar" (any case); anything else raises 5, a position out of range 9.
+    runtime::ObjectPtr item(const runtime::Variant& at) const;
+    const std::shared_ptr<OutlookBarPane>& outlookBar() const { return outlookBar_; }
+
+    runtime::Variant getProperty(std::string_view name) override;
+    runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override;
+
+private:
+    std::shared_ptr<OutlookBarPane> outlookBar_;
 };
 
 class Explorer : public runtime::Object {
@@ -70,6 +90,10 @@ public:
     // The person's selection; only items the explorer's folder shows can be selected (else a
     // ui::UserFailure).
     void select(std::vector<ItemPtr> items);
+
+    // The main window's bars, the same in every explorer of the session.
+    std::shared_ptr<CommandBars> commandBars() const;
+    std::shared_ptr<Panes> panes() const;
 
     bool isShown() const { return window_ != win::NoWindow; }
     win::WindowHandle window() const { return window_; }

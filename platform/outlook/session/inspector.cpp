@@ -4,6 +4,9 @@
 #include "platform/outlook/detail/store_state.h"
 #include "platform/outlook/item.h"
 #include "platform/outlook/session/application.h"
+#include "platform/outlook/session/builtin_controls.h"
+#include "platform/outlook/session/command_bars.h"
+#include "platform/outlook/session/form_pages.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/skip.h"
@@ -92,7 +95,7 @@ std::vector<std::string_view> builtInPagesOf(ItemKind kind) {
 }  // namespace
 
 Inspector::Inspector(Key, std::weak_ptr<Application> application, ItemPtr item)
-    : application_(std::move(application)), item_(std::move(item)) {
+    : application_(std::move(application)), item_(std::move(item)), pages_(ModifiedFormPages::of(*item_)) {
     for (auto page : builtInPagesOf(item_->kind())) builtInPages_[runtime::foldCase(page)] = true;
 }
 
@@ -111,21 +114,53 @@ std::string Inspector::caption() const {
     return titleOf(*item_) + " - " + kindName(item_->kind());
 }
 
-void Inspector::showFormPage(std::string_view name) {
+bool* Inspector::builtInPage(std::string_view name) {
     auto page = builtInPages_.find(runtime::foldCase(runtime::trim(name)));
-    if (page == builtInPages_.end()) runtime::raise(runtime::err::InvalidCall, "The form has no page " + std::string(name) + ".");
-    page->second = true;
+    return page == builtInPages_.end() ? nullptr : &page->second;
+}
+
+void Inspector::showFormPage(std::string_view name) {
+    if (auto custom = pages_->find(runtime::trim(name))) return custom->setVisible(true);
+    bool* shown = builtInPage(name);
+    if (!shown) runtime::raise(runtime::err::InvalidCall, "The form has no page " + std::string(name) + ".");
+    *shown = true;
 }
 
 void Inspector::hideFormPage(std::string_view name) {
-    auto page = builtInPages_.find(runtime::foldCase(runtime::trim(name)));
-    if (page == builtInPages_.end()) runtime::raise(runtime::err::InvalidCall, "The form has no page " + std::string(name) + ".");
-    page->second = false;
+    if (auto custom = pages_->find(runtime::trim(name))) return custom->setVisible(false);
+    bool* shown = builtInPage(name);
+    if (!shown) runtime::raise(runtime::err::InvalidCall, "The form has no page " + std::string(name) + ".");
+    *shown = false;
 }
 
 bool Inspector::isFormPageShown(std::string_view name) const {
+    if (auto custom = pages_->find(runtime::trim(name))) return custom->visible();
     auto page = builtInPages_.find(runtime::foldCase(runtime::trim(name)));
     return page != builtInPages_.end() && page->second;
+}
+
+void Inspector::makeCommandBars() {
+    commandBars_ = CommandBars::forInspector(item_->kind());
+    auto weak = std::weak_ptr<Object>(weak_from_this());
+    auto act = [weak](auto action) {
+        return [weak, action] {
+            if (auto inspector = std::static_pointer_cast<Inspector>(weak.lock()); inspector && inspector->isOpen()) {
+                action(*inspector);
+            }
+        };
+    };
+    commandBars_->setBuiltInAction(builtin::Save, act([](Inspector& inspector) { inspector.save(); }));
+    commandBars_->setBuiltInAction(builtin::SaveAndClose, act([](Inspector& inspector) { inspector.saveAndClose(); }));
+    commandBars_->setBuiltInAction(builtin::Close,
+                                   act([](Inspector& inspector) { inspector.close(CloseMode::PromptForSave); }));
+    commandBars_->setBuiltInAction(builtin::Delete, act([](Inspector& inspector) {
+        const ItemPtr item = inspector.item_;
+        if (inspector.close(CloseMode::Discard)) item->remove();
+    }));
+    commandBars_->setBuiltInAction(builtin::Send, act([](Inspector& inspector) {
+        const ItemPtr item = inspector.item_;
+        inspector.application()->send(item);
+    }));
 }
 
 void Inspector::show() {
@@ -234,6 +269,8 @@ runtime::Variant Inspector::getProperty(std::string_view name) {
     const std::string key = runtime::foldCase(name);
     if (key == "currentitem") return item_;
     if (key == "caption") return caption();
+    if (key == "commandbars") return commandBars_;
+    if (key == "modifiedformpages") return pages_;
     if (key == "windowstate") return static_cast<int>(windowState_);
     return Object::getProperty(name);
 }
@@ -281,6 +318,7 @@ InspectorPtr Inspectors::getInspector(const ItemPtr& item) {
     auto application = application_.lock();
     if (!application || !application->isRunning()) runtime::raise(runtime::err::ServerUnavailable);
     auto inspector = std::make_shared<Inspector>(Inspector::Key{}, application, item);
+    inspector->makeCommandBars();
     list_.push_back(inspector);
     NewInspector.raise(inspector);
     inspector->watchItem();

@@ -25,6 +25,8 @@
 namespace outlook {
 
 class Application;
+class CommandBars;
+class ModifiedFormPages;
 class Inspector;
 using InspectorPtr = std::shared_ptr<Inspector>;
 
@@ -46,11 +48,18 @@ public:
     // it will have.
     std::string caption() const;
 
+    // The custom pages of the item's form, made when the inspector is; what code adds to them
+    // lives while the inspector does.
+    const std::shared_ptr<ModifiedFormPages>& modifiedFormPages() const { return pages_; }
     // Shows or hides a page of the item's form: one of its custom pages or a page of the
     // client's own form for the kind ("General", "All Fields", ...); another name raises 5.
     void showFormPage(std::string_view name);
     void hideFormPage(std::string_view name);
     bool isFormPageShown(std::string_view name) const;
+
+    // The window's own bars: "Menu Bar" with File (Save, Delete, Close ...) and Tools, "Standard"
+    // with Save and Close (and Send for mail). The built-in buttons do what the window does.
+    const std::shared_ptr<CommandBars>& commandBars() const { return commandBars_; }
 
     WindowState windowState() const { return windowState_; }
     void setWindowState(WindowState state) { windowState_ = state; }
@@ -74,12 +83,14 @@ private:
     friend class Application;
     friend class Inspectors;
     void show();
+    void makeCommandBars();
     void watchItem();
     // The window goes and the inspector leaves the list; Close is raised first when asked.
     void end(bool raiseClose);
     bool closeItem(CloseMode mode);
     bool saveItem();
     bool changedWhileOpen() const;
+    bool* builtInPage(std::string_view name);
     std::shared_ptr<Application> application() const;
 
     std::weak_ptr<Application> application_;
@@ -87,6 +98,8 @@ private:
     win::WindowHandle window_ = win::NoWindow;
     std::string caption_;
     WindowState windowState_ = WindowState::Normal;
+    std::shared_ptr<CommandBars> commandBars_;
+    std::shared_ptr<ModifiedFormPages> pages_;
     std::map<std::string, bool> builtInPages_;  // by folded name: shown
     std::uint64_t activatedAt_ = 0;
     bool closing_ = false;

@@ -3,11 +3,14 @@
 #include "platform/outlook/folder.h"
 #include "platform/outlook/item.h"
 #include "platform/outlook/namespace.h"
+#include "platform/outlook/session/command_bars.h"
+#include "platform/outlook/session/outlook_bar.h"
 #include "platform/outlook/session/explorer.h"
 #include "platform/outlook/session/inspector.h"
 #include "platform/outlook/user_properties.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/skip.h"
+#include "platform/runtime/text.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/user_failure.h"
 
@@ -86,6 +89,29 @@ ItemPtr SessionUser::drop(const ItemPtr& item, const FolderPtr& folder) {
     return item->move(folder);
 }
 
+void SessionUser::click(std::string_view caption) {
+    mainWindow();
+    auto button = application_->commandBars()->findByCaption(caption);
+    if (!button) throw ui::UserFailure("the main window has no button " + std::string(caption));
+    button->click();
+}
+
+bool SessionUser::openShortcut(std::string_view name) {
+    const ExplorerPtr window = mainWindow();
+    for (const auto& group : application_->outlookBar()->groups()->list()) {
+        for (const auto& shortcut : group->shortcuts()->list()) {
+            if (!runtime::equalsNoCase(shortcut->name(), runtime::trim(name))) continue;
+            if (auto folder = shortcut->folder()) return window->setCurrentFolder(folder);
+            const runtime::Variant& target = shortcut->target();
+            if (target.kind() != runtime::VariantKind::String) {
+                throw ui::UserFailure("the shortcut " + std::string(name) + " leads nowhere");
+            }
+            return window->showWebPage(target.asString());
+        }
+    }
+    throw ui::UserFailure("the Outlook Bar has no shortcut " + std::string(name));
+}
+
 InspectorPtr SessionUser::open(const ItemPtr& item) {
     requireSession();
     return application_->inspectors()->display(item);
@@ -116,6 +142,20 @@ bool SessionUser::saveAndClose(const InspectorPtr& window) {
 bool SessionUser::close(const InspectorPtr& window) {
     requireShown(window);
     return window->close(CloseMode::PromptForSave);
+}
+
+void SessionUser::press(const InspectorPtr& window, std::string_view caption) {
+    requireShown(window);
+    auto button = window->commandBars()->findByCaption(caption);
+    if (!button) throw ui::UserFailure("the item window has no button " + std::string(caption));
+    button->click();
+}
+
+void SessionUser::press(const InspectorPtr& window, int controlId) {
+    requireShown(window);
+    auto button = window->commandBars()->findControl(std::nullopt, controlId);
+    if (!button) throw ui::UserFailure("the item window has no button " + std::to_string(controlId));
+    button->click();
 }
 
 bool SessionUser::send(const ItemPtr& item) { return application()->send(item); }

@@ -59,6 +59,11 @@ public:
     void deleteItem(const ItemPtr& item);
     // Dragged onto a folder: the item, now there.
     ItemPtr drop(const ItemPtr& item, const FolderPtr& folder);
+    // A button of the main window's bars or menus, by caption ('&' and case ignored).
+    void click(std::string_view caption);
+    // The first Outlook Bar shortcut of the name (any case), group by group: the main window
+    // switches to its folder or its web page. False when a handler cancelled the switch.
+    bool openShortcut(std::string_view name);
 
     // Item windows.
     // nullptr when the client refused to open it.
@@ -71,6 +76,9 @@ public:
     bool saveAndClose(const InspectorPtr& window);
     // The close box.
     bool close(const InspectorPtr& window);
+    // A button of the window's bars or menus, by caption ('&' and case ignored) or identifier.
+    void press(const InspectorPtr& window, std::string_view caption);
+    void press(const InspectorPtr& window, int controlId);
     // True when the item went.
     bool send(const ItemPtr& item);
 

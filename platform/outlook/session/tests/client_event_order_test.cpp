@@ -67,22 +67,35 @@ INSTANTIATE_TEST_SUITE_P(
                       ItemPtr contact = self.stored(DefaultFolder::Contacts, "FirstName", "Ann");
                       InspectorPtr window = user.open(contact);
                       user.type(window, "LastName", "Lee");
-                      EXPECT_TRUE(user.saveAndClose(window));
+                      user.press(window, "Save and Close");
                       EXPECT_TRUE(contact->saved());
                       EXPECT_FALSE(window->isOpen());
                       EXPECT_EQ(user.application()->inspectors()->count(), 0u);
                   },
-                  openedThen({"Write", "Close", "Inspector Close", "Explorer Activate"})},
+                  openedThen({"Save and Close Click", "Write", "Close", "Inspector Close", "Explorer Activate"})},
+        OrderCase{"SaveAndCloseWhoseClickCancelsTheDefault",
+                  [](EventOrderTest& self, SessionUser& user) {
+                      ItemPtr contact = self.stored(DefaultFolder::Contacts, "FirstName", "Ann");
+                      InspectorPtr window = user.open(contact);
+                      auto button = window->commandBars()->findControl(std::nullopt, builtin::SaveAndClose);
+                      auto standIn = button->Click.connect(
+                          [](const CommandBarControlPtr&, bool& cancelDefault) { cancelDefault = true; });
+                      user.type(window, "LastName", "Lee");
+                      user.press(window, builtin::SaveAndClose);
+                      EXPECT_TRUE(window->isShown());
+                      EXPECT_FALSE(contact->saved());
+                  },
+                  openedThen({"Save and Close Click"})},
         OrderCase{"SaveAndCloseRefusedInWriteKeepsTheWindow",
                   [](EventOrderTest& self, SessionUser& user) {
                       ItemPtr contact = self.stored(DefaultFolder::Contacts, "FirstName", "Ann");
                       InspectorPtr window = user.open(contact);
                       auto refuse = contact->Write.connect([](bool& cancel) { cancel = true; });
                       user.type(window, "LastName", "Lee");
-                      EXPECT_FALSE(user.saveAndClose(window));
+                      user.press(window, "save and close");
                       EXPECT_TRUE(window->isShown());
                   },
-                  openedThen({"Write"})},
+                  openedThen({"Save and Close Click", "Write"})},
         OrderCase{"CloseDiscardingChanges",
                   [](EventOrderTest& self, SessionUser& user) {
                       ItemPtr contact = self.stored(DefaultFolder::Contacts, "FirstName", "Ann");
@@ -101,24 +114,24 @@ INSTANTIATE_TEST_SUITE_P(
                       user.type(window, "Subject", "Offer");
                       auto refuse = user.application()->ItemSend.connect(
                           [](const ItemPtr&, bool& cancel) { cancel = true; });
-                      EXPECT_FALSE(user.send(mail));
+                      user.press(window, "&Send");
                       EXPECT_TRUE(window->isShown());
                       EXPECT_FALSE(mail->get("Sent").asBoolean());
                       EXPECT_EQ(self.defaultFolder(DefaultFolder::SentItems)->items()->count(), 0u);
                   },
-                  openedThen({"ItemSend"})},
+                  openedThen({"Send Click", "ItemSend"})},
         OrderCase{"SendGoesToSentItemsAndClosesTheWindow",
                   [](EventOrderTest& self, SessionUser& user) {
                       InspectorPtr window = user.compose(ItemType::Mail);
                       ItemPtr mail = window->currentItem();
                       mail->recipients()->add("ann@example.com");
                       user.type(window, "Subject", "Offer");
-                      EXPECT_TRUE(user.send(mail));
+                      user.press(window, "Send");
                       EXPECT_FALSE(window->isOpen());
                       EXPECT_TRUE(mail->get("Sent").asBoolean());
                       EXPECT_EQ(mail->parent()->id(), self.defaultFolder(DefaultFolder::SentItems)->id());
                   },
-                  openedThen({"ItemSend", "Write", "Close", "Inspector Close", "Explorer Activate"})},
+                  openedThen({"Send Click", "ItemSend", "Write", "Close", "Inspector Close", "Explorer Activate"})},
         OrderCase{"MailDeliveredWhileAHandlerYields",
                   [](EventOrderTest& self, SessionUser& user) {
                       int passes = 0;

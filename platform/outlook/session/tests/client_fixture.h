@@ -7,6 +7,8 @@
 #include "platform/outlook/items.h"
 #include "platform/outlook/namespace.h"
 #include "platform/outlook/session/application.h"
+#include "platform/outlook/session/builtin_controls.h"
+#include "platform/outlook/session/command_bars.h"
 #include "platform/outlook/session/explorer.h"
 #include "platform/outlook/session/inspector.h"
 #include "platform/outlook/session/session_user.h"
@@ -59,6 +61,13 @@ protected:
             connections.push_back(item->Close.connect([this](bool&) { log.push_back("Close"); }));
             connections.push_back(inspector->Activate.connect([this] { log.push_back("Inspector Activate"); }));
             connections.push_back(inspector->Close.connect([this] { log.push_back("Inspector Close"); }));
+            for (int id : {builtin::SaveAndClose, builtin::Send}) {
+                if (auto button = inspector->commandBars()->findControl(std::nullopt, id)) {
+                    connections.push_back(button->Click.connect([this](const CommandBarControlPtr& clicked, bool&) {
+                        log.push_back(clicked->plainCaption() + " Click");
+                    }));
+                }
+            }
         }));
     }
 
