@@ -36,6 +36,11 @@ void CommandBarControl::changed() {
     if (auto context = context_.lock()) context->controlChanged(*this);
 }
 
+bool CommandBarControl::kept() const {
+    auto context = context_.lock();
+    return context && context->kept(*this);
+}
+
 std::string CommandBarControl::caption() const {
     check();
     return state_.caption;

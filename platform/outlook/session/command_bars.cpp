@@ -73,6 +73,11 @@ void CommandBar::changed() {
     if (auto context = context_.lock()) context->barChanged(*this);
 }
 
+bool CommandBar::kept() const {
+    auto context = context_.lock();
+    return context && !builtIn_ && !popup_.lock() && context->kept(*this);
+}
+
 std::string CommandBar::name() const {
     check();
     if (auto popup = popup_.lock()) return popup->plainCaption();

@@ -60,6 +60,9 @@ public:
     // A control of the window's own layout or a copy of one.
     bool builtIn() const { return id_ != CustomControlId; }
     bool temporary() const { return temporary_; }
+    // Whether the next session has it: added by a caller, not temporary, on a bar that is kept
+    // or built in, in the main window.
+    bool kept() const;
     // Every member raises err::ObjectDisconnected once the control is deleted.
     bool deleted() const { return deleted_; }
 
@@ -171,6 +174,8 @@ public:
     void setPosition(BarPosition position);
     bool builtIn() const { return builtIn_; }
     bool temporary() const { return temporary_; }
+    // Whether it is a bar a caller added that the next session has (built-in bars come back anyway).
+    bool kept() const;
     bool deleted() const { return deleted_; }
     bool visible() const;
     void setVisible(bool visible);

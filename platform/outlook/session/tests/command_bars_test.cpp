@@ -1,4 +1,5 @@
 #include "platform/outlook/session/builtin_controls.h"
+#include "platform/outlook/session/command_bar_listing.h"
 #include "platform/outlook/session/command_bars.h"
 #include "platform/outlook/tests/store_fixture.h"
 #include "platform/runtime/convert.h"
@@ -242,6 +243,27 @@ TEST_F(CommandBarsTest, LateBoundCallersReachBarsAndButtonsByName) {
     EXPECT_EQ(runtime::toText(button->getProperty("caption")), "Task");
     EXPECT_EQ(button->getProperty("FaceId"), runtime::Variant(std::int64_t{1100}));
     EXPECT_EQ(button->getProperty("Parameter"), runtime::Variant("New Task"));
+}
+
+TEST_F(CommandBarsTest, TheListingShowsWhatTheNextSessionKeeps) {
+    EXPECT_TRUE(keptCommandBarLines(*bars).empty());
+    CommandBarPtr bar = bars->add("Quillmark");
+    auto task = bar->controls()->add();
+    task->setCaption("Task");
+    task->setTag("New Task");
+    task->setStyle(ButtonStyle::IconAndCaption);
+    bar->controls()->add(ControlType::Button, CustomControlId, "", 0, true)->setCaption("Now only");
+    bars->activeMenuBar()->controls()->item("Help")->controls()->add(ControlType::Button, CustomControlId, "", 2)->setCaption("About Quillmar&k");
+    bars->activeMenuBar()->controls()->item("File")->controls()->add(ControlType::Button, CustomControlId, "", 1, true);
+
+    CommandBarsPtr next = nextSession();
+    EXPECT_EQ(keptCommandBarLines(*next), (std::vector<std::string>{
+                                              "Menu Bar (built in)",
+                                              "   Help:",
+                                              "      2. About Quillmar&k  style: automatic  temporary: no",
+                                              "Quillmark (toolbar, top, temporary: no)",
+                                              "   1. Task  tag: New Task  style: icon and caption  temporary: no",
+                                          }));
 }
 
 }  // namespace

@@ -1,0 +1,30 @@
+#include "apps/qm/commands.h"
+
+#include "platform/outlook/namespace.h"
+#include "platform/outlook/session/command_bar_listing.h"
+#include "platform/outlook/session/command_bars.h"
+#include "platform/win/installation.h"
+
+#include <iostream>
+
+namespace qm {
+
+namespace {
+
+void runCommandBars(const GlobalOptions& options) {
+    const win::Installation installation = options.installation();
+    win::ScopedInstallation scope(installation);
+    auto ns = outlook::Namespace::openProfile(options.profile);
+    // The bars as the next session of the mail client starts with them: nothing temporary is left.
+    const auto lines = outlook::keptCommandBarLines(*outlook::CommandBars::openMainWindow(*ns));
+    if (lines.empty()) std::cout << "The main window keeps no command bars or controls of its own.\n";
+    for (const auto& line : lines) std::cout << line << "\n";
+}
+
+const CommandRegistration registration{"commandbars", [](CLI::App& app, const GlobalOptions& options) {
+    CLI::App* sub = app.add_subcommand("commandbars", "The command bars the mail client's main window keeps between sessions");
+    sub->callback([&options] { runCommandBars(options); });
+}};
+
+}  // namespace
+}  // namespace qm
