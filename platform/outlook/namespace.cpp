@@ -99,6 +99,8 @@ void Namespace::setCurrentUser(std::string_view name) {
     state_->setCurrentUser(name);
 }
 
+void Namespace::logon(std::string_view, std::string_view, bool, bool) { state_->faults().checkReachable(); }
+
 void Namespace::pollChanges() {
     state_->faults().checkReachable();
     state_->pollChanges();
@@ -116,6 +118,10 @@ runtime::Variant Namespace::getProperty(std::string_view name) {
 
 runtime::Variant Namespace::invoke(std::string_view method, std::vector<runtime::Variant>& args) {
     const std::string key = runtime::foldCase(method);
+    if (key == "logon") {
+        logon();
+        return {};
+    }
     if (args.empty()) return Object::invoke(method, args);
     if (key == "getdefaultfolder") return getDefaultFolder(static_cast<DefaultFolder>(runtime::toLong(args[0])));
     if (key == "getitemfromid") return getItemFromId(runtime::toText(args[0]));

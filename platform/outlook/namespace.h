@@ -43,8 +43,13 @@ public:
     // A new unsaved item that goes to the default folder of its type when saved.
     ItemPtr createItem(ItemType type) const;
 
+    // The profile's user: a name, or the Exchange form "/O=ORG/OU=SITE/CN=RECIPIENTS/CN=name".
     std::string currentUser() const;
     void setCurrentUser(std::string_view name);
+    // A namespace is logged on to its store from the start, so the client keeps the session it
+    // has whatever profile is named, as it did for a program logging on while it ran.
+    void logon(std::string_view profile = {}, std::string_view password = {}, bool showDialog = false,
+               bool newSession = false);
 
     // Raises ItemAdd, ItemChange and ItemRemove for what other processes changed since the last call.
     void pollChanges();

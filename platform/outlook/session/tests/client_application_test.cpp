@@ -40,6 +40,20 @@ TEST_F(ApplicationTest, GivesTheStoresNamespaceForMapiOnly) {
     EXPECT_EQ(testkit::errorOf([&] { application()->getNamespace("LDAP"); }), InvalidCall);
 }
 
+TEST_F(ApplicationTest, AnotherProgramLogsOnToTheRunningClientsStore) {
+    Application::registerClass("Other");
+    auto client = std::dynamic_pointer_cast<Application>(runtime::registry().createObject(ApplicationClassId));
+    auto ns = client->getNamespace("MAPI");
+    ns->logon("", "", true, false);
+    std::vector<runtime::Variant> none;
+    ns->invoke("Logon", none);
+    EXPECT_EQ(ns, store());
+    EXPECT_EQ(ns->getDefaultFolder(DefaultFolder::Inbox), folder(DefaultFolder::Inbox));
+    store()->faults().setApplicationGone();
+    EXPECT_EQ(testkit::errorOf([&] { ns->logon(); }), runtime::err::ServerUnavailable);
+    store()->faults().setApplicationGone(false);
+}
+
 TEST_F(ApplicationTest, CreatesUnsavedItemsOfEachType) {
     const std::vector<std::pair<ItemType, std::string>> types{
         {ItemType::Mail, "IPM.Note"},         {ItemType::Appointment, "IPM.Appointment"},
