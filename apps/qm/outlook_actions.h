@@ -1,0 +1,68 @@
+#pragma once
+// The actions of `qm outlook`, each what a person does in the mail session. An action registers
+// itself, in whatever file holds it, with one line:
+//
+//     static const qm::OutlookActionRegistration registration{{"wait", "wait", "Let waiting events run", 0, {}, run}};
+//
+// and `qm outlook --help` lists every action registered, in order of name.
+
+#include "platform/outlook/session/session_user.h"
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace qm {
+
+struct OutlookOption {
+    std::string name;          // "--to"
+    bool takesValue = true;    // else a flag
+    bool required = false;
+};
+
+// The words that followed an action's name on the command line.
+struct OutlookActionArgs {
+    std::vector<std::string> positionals;
+    std::map<std::string, std::vector<std::string>> options;  // by name: each value in the order given
+
+    bool has(std::string_view option) const { return options.contains(std::string(option)); }
+    std::vector<std::string> values(std::string_view option) const {
+        auto found = options.find(std::string(option));
+        return found == options.end() ? std::vector<std::string>{} : found->second;
+    }
+    // The last value given, or the fallback.
+    std::string value(std::string_view option, std::string fallback = {}) const {
+        auto given = values(option);
+        return given.empty() ? fallback : given.back();
+    }
+};
+
+struct OutlookActionContext {
+    outlook::SessionUser& user;
+    std::ostream& out;
+};
+
+struct OutlookAction {
+    std::string name;
+    std::string usage;   // "deliver PATH"
+    std::string help;
+    std::size_t positionals = 0;
+    std::vector<OutlookOption> options;
+    std::function<void(OutlookActionContext&, const OutlookActionArgs&)> run;
+};
+
+inline std::vector<OutlookAction>& outlookActions() {
+    static std::vector<OutlookAction> actions;
+    return actions;
+}
+
+struct OutlookActionRegistration {
+    explicit OutlookActionRegistration(OutlookAction action) { outlookActions().push_back(std::move(action)); }
+};
+
+}  // namespace qm
