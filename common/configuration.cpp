@@ -1,0 +1,93 @@
+#include "common/configuration.h"
+
+#include "common/configuration_items.h"
+#include "common/directories.h"
+#include "platform/runtime/convert.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/text.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace common {
+
+namespace {
+
+// The value after a header; a header that is the last item has none.
+const std::string& valueAfter(const std::vector<std::string>& items, int header) {
+    const std::size_t at = static_cast<std::size_t>(header) + 1;
+    if (at >= items.size()) runtime::raise(runtime::err::SubscriptOutOfRange);
+    return items[at];
+}
+
+std::string withoutOneTrailingBackslash(std::string value) {
+    if (!value.empty() && value.back() == '\\') value.pop_back();
+    return value;
+}
+
+void readItems(Configuration& state, const std::vector<std::string>& items) {
+    if (int at = findItem(items, "[LOCAL DRIVE]"); at >= 0)
+        state.localDrive = withoutOneTrailingBackslash(valueAfter(items, at));
+    if (int at = findItem(items, "[BRANVEL DRIVE]"); at >= 0)
+        state.dataDrive = withoutOneTrailingBackslash(valueAfter(items, at));
+    if (int at = findItem(items, "[WINWORD DRIVE]"); at >= 0)
+        state.winwordFolder = withoutOneTrailingBackslash(valueAfter(items, at));
+    if (int at = findItem(items, "[SERVER PATH]"); at >= 0) state.serverPath = valueAfter(items, at);
+    if (int at = findItem(items, "[SQLSERVER NAME]"); at >= 0) state.sqlServerName = valueAfter(items, at);
+    if (int at = findItem(items, "[SERVER DATABASE]"); at >= 0) state.serverDatabase = valueAfter(items, at);
+    if (int at = findItem(items, "[DATABASE]"); at >= 0) {
+        switch (runtime::toLong(runtime::Variant(valueAfter(items, at)))) {
+        case 0: state.databaseKind = DatabaseKindAccess; break;
+        case 1: state.databaseKind = DatabaseKindOracle; break;
+        case 2: state.databaseKind = DatabaseKindSqlServer; break;
+        default: break;
+        }
+        const std::size_t first = static_cast<std::size_t>(at) + 2;
+        if (first + 2 < items.size()) {
+            state.connectionSettings[0] = items[first];
+            state.connectionSettings[1] = runtime::lcase(items[first + 1]);
+            state.connectionSettings[2] = items[first + 2];
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> readConfigurationText(Configuration& state, std::string_view text,
+                                                 std::string_view fileWording) {
+    state = Configuration{};
+    try {
+        readItems(state, readConfigurationItems(text));
+        return std::nullopt;
+    } catch (const runtime::RuntimeError& e) {
+        state.usable = false;
+        return e.description() + " for " + state.localDrive + std::string(fileWording);
+    }
+}
+
+std::optional<std::string> readConfiguration(Configuration& state, std::string_view fileWording) {
+    state = Configuration{};
+    std::filesystem::path file;
+    try {
+        file = hostPath(systemDirectory() + ConfigurationFileName);
+    } catch (const runtime::RuntimeError&) {
+    }
+    std::error_code ignored;
+    if (file.empty() || !std::filesystem::is_regular_file(file, ignored)) {
+        state.usable = false;
+        return std::string(MissingConfigurationMessage);
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        state.usable = false;
+        return runtime::errorDescription(runtime::err::PathFileAccess) + " for " + state.localDrive +
+               std::string(fileWording);
+    }
+    return readConfigurationText(state, text.str(), fileWording);
+}
+
+}  // namespace common

@@ -1,0 +1,43 @@
+#pragma once
+// The configuration state of one component, read from "Quillmark.INI" in the system directory.
+// Only the two drives and the database kind change what the system does; the other items are kept
+// so that the state mirrors the file.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace common {
+
+inline constexpr const char* DatabaseKindAccess = "MSACCESS";
+inline constexpr const char* DatabaseKindOracle = "ORACLE";
+inline constexpr const char* DatabaseKindSqlServer = "SQLSERVER";
+
+struct Configuration {
+    std::string localDrive = "C:";
+    std::string dataDrive = "D:";
+    std::string winwordFolder = "C:Program Files\\Microsoft Office\\Office";
+    std::string serverPath;
+    std::string sqlServerName;
+    std::string serverDatabase = "MSACCESS";
+    std::string databaseKind = DatabaseKindAccess;
+    std::array<std::string, 3> connectionSettings;
+    bool usable = true;
+    std::string productTitle = "Quillmark";
+};
+
+inline constexpr const char* ConfigurationFileName = "Quillmark.INI";
+inline constexpr const char* MissingConfigurationMessage =
+    "Quillmark.ini is not available in the Windows system directory.";
+
+// Fills the state from the installation's configuration file, starting from the defaults. On a
+// failure the usable flag is cleared and the text to report is returned: the missing-file message,
+// or the error's description + " for " + local drive + fileWording ("\Quillmark.INI file.").
+std::optional<std::string> readConfiguration(Configuration& state, std::string_view fileWording);
+
+// The same from the file's text (the reading of the file itself already done).
+std::optional<std::string> readConfigurationText(Configuration& state, std::string_view text,
+                                                 std::string_view fileWording);
+
+}  // namespace common
