@@ -1,0 +1,37 @@
+#pragma once
+// What the add-in's handlers share across the process: the flags that make handlers stand aside
+// while a modal window pumps events, and the values start-up settles. One per process.
+
+#include <functional>
+#include <string>
+
+namespace addin {
+
+// Which new-mail pass runs: the one after NewMail (and at start-up) or the toolbar's.
+enum class MailPass { Arrival, Command };
+
+struct AddInState {
+    std::string productTitle = "Quillmark";
+    std::string progId;
+    std::string profileUser;
+    std::string salespersonCode;
+    std::string salespersonName;
+    std::string dateFormat;
+    std::string startupCode;
+
+    bool synchronisingNow = false;
+    bool newMailRunning = false;
+    bool statusMayClose = false;
+    // After start-up every arrival pass only marks new mail for later.
+    bool deferArrivals = false;
+    bool explorerOnNonFolder = false;
+    bool mailRunFromButton = false;
+    bool taskFromToolbar = false;
+    bool createAccountMark = false;
+    bool createContactMark = false;
+    bool createActivityMark = false;
+};
+
+AddInState& addInState();
+
+}  // namespace addin
