@@ -322,7 +322,7 @@ void QuillOrvakClass::startUp(const std::string& progId, Stage& stage) {
     if (fileExists(marker)) {
         WriteComFile("Calling synchronising program since QmConfig.Txt is found.");
         WriteComFile("*****Calling Synchronising Routine******");
-        synchronise();
+        skipErrors([&] { synchronise(); });
         WriteComFile("*****Finished Calling Synchronising Routine******");
     } else {
         WriteComFile("Could not call the synchronization program because the QmConfig.Txt is not found.");
