@@ -1,10 +1,16 @@
 #include "apps/qm/commands.h"
 
+#include "common/component.h"
+#include "common/configuration.h"
+#include "common/directories.h"
+#include "common/qm_quill.h"
 #include "db/password.h"
 #include "platform/dao/dao.h"
 #include "platform/runtime/convert.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/text.h"
 
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -34,12 +40,33 @@ bool isSelect(const std::string& statement) {
            (trimmed.size() == 6 || trimmed[6] == ' ' || trimmed[6] == '\t' || trimmed[6] == '\n' || trimmed[6] == '*');
 }
 
+// The installation's database, found through its configuration file as every component finds it.
+std::filesystem::path installationDatabase(const win::Installation& installation) {
+    const win::ScopedInstallation scope(installation);
+    const std::string where = "no installation database under " + installation.root().string() + ": ";
+    const std::string remedy = " Run qm install, or name a database file with --db FILE.";
+    common::Configuration configuration;
+    if (auto failure = common::readConfiguration(
+            configuration, common::configurationFileWording(common::Component::MailAddin)))
+        throw UserError(where + *failure + remedy);
+    const std::string path = configuration.dataDrive + common::DatabaseFile;
+    std::filesystem::path file;
+    try {
+        file = common::hostPath(path);
+    } catch (const runtime::RuntimeError&) {
+    }
+    std::error_code ignored;
+    if (file.empty() || !std::filesystem::is_regular_file(file, ignored))
+        throw UserError(where + path + common::InvalidPathMessage + remedy);
+    return file;
+}
+
 // qm sql [--db FILE] STATEMENT: a select prints a header line of field names and one
 // tab-separated line per row; an action statement prints the number of rows it changed.
-void runStatement(const SqlOptions& options) {
-    if (!options.database)
-        throw UserError("there is no installation database yet: name a database file with --db FILE");
-    auto database = dao::OpenDatabase(*options.database, false, false, db::connectText(db::defaultPassword()));
+void runStatement(const SqlOptions& options, const GlobalOptions& global) {
+    const std::filesystem::path file =
+        options.database ? std::filesystem::path(*options.database) : installationDatabase(global.installation());
+    auto database = dao::OpenDatabase(file, false, false, db::connectText(db::defaultPassword()));
     if (isSelect(options.statement)) {
         auto rows = database->CreateSnapshot(options.statement);
         auto& fields = rows->Fields();
@@ -57,12 +84,12 @@ void runStatement(const SqlOptions& options) {
     }
 }
 
-const CommandRegistration registration{"sql", [](CLI::App& app, const GlobalOptions&) {
+const CommandRegistration registration{"sql", [](CLI::App& app, const GlobalOptions& global) {
     auto options = std::make_shared<SqlOptions>();
     auto* sql = app.add_subcommand("sql", "Run one statement of the desktop SQL dialect on a database");
-    sql->add_option("--db", options->database, "The database file (for now required)");
+    sql->add_option("--db", options->database, "A database file (else the installation's database)");
     sql->add_option("STATEMENT", options->statement, "The statement, e.g. \"Select * from QMCONTROL\"")->required();
-    sql->callback([options] { runStatement(*options); });
+    sql->callback([options, &global] { runStatement(*options, global); });
 }};
 
 }  // namespace

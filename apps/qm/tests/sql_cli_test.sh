@@ -33,8 +33,23 @@ echo "$out" | grep -q "cannot find the input table or query 'QMNONE'" || { echo 
 out=$("$qm" sql --db "$db" "Select * from QMACCOUNT where Account = 'x' 'y'" 2>&1); rc=$?
 check "syntax error exits 1" 1 $rc
 echo "$out" | grep -q "Syntax error (missing operator)" || { echo "FAIL: syntax message: $out"; fail=1; }
-out=$("$qm" sql "Select * from QMCONTROL" 2>&1); rc=$?
-check "no database exits 1" 1 $rc
-echo "$out" | grep -q "no installation database" || { echo "FAIL: no database message: $out"; fail=1; }
+# Without --db: the installation's database, found through its configuration file.
+root="$dir/root"
+mkdir -p "$root"
+out=$("$qm" --root "$root" sql "Select * from QMCONTROL" 2>&1); rc=$?
+check "no installation exits 1" 1 $rc
+check "no installation is one line" 1 "$(printf '%s\n' "$out" | wc -l)"
+echo "$out" | grep -q "no installation database under .*Quillmark.ini is not available" ||
+    { echo "FAIL: no installation message: $out"; fail=1; }
+mkdir -p "$root/WINDOWS/SYSTEM" "$root/E/QM/Data"
+printf '[LOCAL DRIVE]\r\nC:\r\n[BRANVEL DRIVE]\r\ne:\\qm\\\r\n[DATABASE]\r\n0\r\n' >"$root/WINDOWS/SYSTEM/Quillmark.INI"
+out=$("$qm" --root "$root" sql "Select * from QMCONTROL" 2>&1); rc=$?
+check "configuration without its database exits 1" 1 $rc
+echo "$out" | grep -qF "E:\\QM\\Data\\Quillmark.MDB isn't a valid path" ||
+    { echo "FAIL: missing database message: $out"; fail=1; }
+"$qm" db create "$root/E/QM/Data/Quillmark.MDB" >/dev/null || { echo "FAIL: db create in the root"; fail=1; }
+out=$("$qm" --root "$root" sql "Select CODE From QMCONTROL where TYPE = 'CODE' and Value = 'UNIQ'")
+check "the installation's database on the configured data drive" "CODE
+1000" "$out"
 "$qm" sql >/dev/null 2>&1; check "no statement is a usage error" 2 $?
 exit $fail
