@@ -1,0 +1,29 @@
+// The add-in in `qm outlook`: its class made creatable for the mail client's list of add-ins, and
+// the actions that press its commands.
+
+#include "addin/quill_connect.h"
+#include "apps/qm/outlook_actions.h"
+
+namespace qm {
+namespace {
+
+const bool addInRegistered = [] {
+    addin::registerAddInClass();
+    return true;
+}();
+
+void press(OutlookActionContext& context, std::string_view caption) {
+    context.user.click(caption);
+    context.out << "Clicked " << caption << "\n";
+}
+
+const OutlookActionRegistration synchroniseAction{
+    {"synchronise", "synchronise", "Bring the mail and contacts of the mail client into the database (File menu)", 0,
+     {}, [](OutlookActionContext& context, const OutlookActionArgs&) { press(context, "Synchronise with Quillmark"); }}};
+
+const OutlookActionRegistration processMailsAction{
+    {"process-mails", "process-mails", "Record the waiting mail (the toolbar's Process Mails)", 0, {},
+     [](OutlookActionContext& context, const OutlookActionArgs&) { press(context, "Process Mails"); }}};
+
+}  // namespace
+}  // namespace qm
