@@ -5,6 +5,8 @@
 //
 //   class SearchEngine { common::QMQuill quill_{Component::SearchDlg};
 //                        common::ComponentDatabase database_{quill_}; ... };
+//
+// It refers to the component's QMQuill, so it is declared after it (and so destroyed before it).
 
 #include "common/qm_quill.h"
 #include "platform/dao/dao.h"
