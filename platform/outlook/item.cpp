@@ -333,24 +333,44 @@ ItemPtr Item::reply() {
 //                                       an item in Deleted Items goes for good
 //   opening in a window              -> Open(cancel) (beginOpen)
 //   Action.Execute                   -> CustomAction(action, response, cancel)
-void Item::save() {
+namespace {
+// Marks an event as being raised for the life of a scope, so a nested call does not raise it again.
+struct Raising {
+    explicit Raising(bool& flag) : flag_(flag) { flag_ = true; }
+    ~Raising() { flag_ = false; }
+    bool& flag_;
+};
+}  // namespace
+
+bool Item::save() {
     touch();
-    bool cancel = false;
-    Write.raise(cancel);
-    if (cancel) return;
+    if (!inWrite_) {
+        bool cancel = false;
+        {
+            Raising raising(inWrite_);
+            Write.raise(cancel);
+        }
+        if (cancel) return false;
+    }
     const bool isNew = id_ == 0;
     state_->saveItem(*this);
     state_->raise(isNew ? detail::ChangeKind::Add : detail::ChangeKind::Change, folderId_, self());
+    return true;
 }
 
-void Item::close(CloseMode mode) {
+bool Item::close(CloseMode mode) {
     touch();
-    bool cancel = false;
-    Close.raise(cancel);
-    if (cancel) return;
+    if (!inClose_) {
+        bool cancel = false;
+        {
+            Raising raising(inClose_);
+            Close.raise(cancel);
+        }
+        if (cancel) return false;
+    }
     switch (mode) {
     case CloseMode::Save:
-        if (!saved_ || id_ == 0) save();
+        if (!saved_ || id_ == 0) return save();
         break;
     case CloseMode::Discard:
         state_->reloadItem(*this);
@@ -359,6 +379,7 @@ void Item::close(CloseMode mode) {
         // The session that shows the item asks the user; without one the changes stay pending.
         break;
     }
+    return true;
 }
 
 void Item::remove() {

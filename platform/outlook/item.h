@@ -77,8 +77,10 @@ public:
     // A new unsaved mail to the sender ("Microsoft Outlook" for a delivery report).
     ItemPtr reply();
 
-    void save();
-    void close(CloseMode mode);
+    // False when a handler cancelled. Called from inside the item's own Write or Close handler,
+    // they do their work without raising that event again, as the mail client did.
+    bool save();
+    bool close(CloseMode mode);
     // Into Deleted Items; from Deleted Items the item is gone for good.
     void remove();
     // The same item, now in the folder with a new EntryID; the folder it is in already changes nothing.
@@ -117,6 +119,8 @@ private:
     std::map<std::string, runtime::Variant> values_;  // by folded name, only those set
     std::vector<AddressData> members_;
     bool saved_ = false;
+    bool inWrite_ = false;
+    bool inClose_ = false;
     bool gone_ = false;  // deleted for good
     std::shared_ptr<UserProperties> userProperties_;
     std::shared_ptr<Actions> actions_;

@@ -72,6 +72,47 @@ TEST_F(ItemTest, CloseSavesOrDiscardsUnlessCancelled) {
     EXPECT_EQ(reopen()->getItemFromId(mail->entryId())->text("Subject"), "saved");
 }
 
+TEST_F(ItemTest, SaveOrCloseFromInsideItsOwnEventDoesNotRaiseItAgain) {
+    ItemPtr mail = savedMail("first");
+    int writes = 0;
+    int closes = 0;
+    // Handlers that save in Write and close with saving in Close, as item handlers do.
+    auto onWrite = mail->Write.connect([&](bool&) {
+        ++writes;
+        mail->set("Body", "stamped");
+        EXPECT_TRUE(mail->save());
+    });
+    auto onClose = mail->Close.connect([&](bool&) {
+        ++closes;
+        EXPECT_TRUE(mail->close(CloseMode::Save));
+    });
+    mail->set("Subject", "second");
+    EXPECT_TRUE(mail->close(CloseMode::Save));
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(writes, 1);
+    ItemPtr stored = reopen()->getItemFromId(mail->entryId());
+    EXPECT_EQ(stored->text("Subject"), "second");
+    EXPECT_EQ(stored->text("Body"), "stamped");
+
+    // The next save raises Write again.
+    mail->set("Subject", "third");
+    EXPECT_TRUE(mail->save());
+    EXPECT_EQ(writes, 2);
+}
+
+TEST_F(ItemTest, SaveAndCloseTellWhetherAHandlerCancelled) {
+    ItemPtr mail = savedMail("x");
+    auto refuseWrite = mail->Write.connect([](bool& cancel) { cancel = true; });
+    mail->set("Subject", "y");
+    EXPECT_FALSE(mail->save());
+    EXPECT_FALSE(mail->close(CloseMode::Save));
+    refuseWrite.disconnect();
+    auto refuseClose = mail->Close.connect([](bool& cancel) { cancel = true; });
+    EXPECT_FALSE(mail->close(CloseMode::Discard));
+    refuseClose.disconnect();
+    EXPECT_TRUE(mail->close(CloseMode::Save));
+}
+
 TEST_F(ItemTest, BeginOpenReportsACancelledOpening) {
     ItemPtr mail = savedMail("x");
     EXPECT_TRUE(mail->beginOpen());
