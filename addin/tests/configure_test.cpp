@@ -1,0 +1,70 @@
+#include "addin/quill_orvak_class.h"
+#include "addin/tests/addin_fixture.h"
+
+#include "platform/ui/message_box.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using addin::testing::AddInFixture;
+using addin::testing::ConfigurationFile;
+using addin::testing::FirstStartMarkerFile;
+
+constexpr const char* MissingMessage = "Quillmark.ini is not available in the Windows system directory.";
+
+TEST(AddInConfigure, WithoutTheConfigurationFileBothSayWhyAndRefuse) {
+    AddInFixture fixture;
+    fixture.remove(ConfigurationFile);
+    fixture.user().expectBox({MissingMessage, ui::vbOK, "Quillmark", ui::vbOKOnly});
+    fixture.user().expectBox({MissingMessage, ui::vbOK, "Quillmark", ui::vbOKOnly});
+    addin::QuillOrvakClass main;
+    EXPECT_FALSE(main.Configure("Sales Person"));
+    EXPECT_FALSE(main.quill().configurationUsable());
+    EXPECT_FALSE(main.ReConfigure("Sales Person"));
+}
+
+TEST(AddInConfigure, AFirstStartMarkerWithABlankLastItemRefusesWithoutAsking) {
+    AddInFixture fixture;
+    fixture.write(FirstStartMarkerFile, "\"C:\\Program Files\\Quillmark\",\"\"\r\n");
+    addin::QuillOrvakClass main;
+    EXPECT_FALSE(main.Configure("Sales Person"));
+}
+
+TEST(AddInConfigure, WithoutTheMarkerOnlyTheRegisteredProfileIsAccepted) {
+    AddInFixture fixture;
+    fixture.remove(FirstStartMarkerFile);
+    fixture.write(ConfigurationFile, "[LOCAL DRIVE]\r\nC:\r\n[REGISTERED USERS]\r\nSales Person\r\n");
+    addin::QuillOrvakClass main;
+    struct Case {
+        const char* user;
+        bool accepted;
+    };
+    for (const auto& c : {Case{"Sales Person", true}, Case{"SALES PERSON", true}, Case{"Someone Else", false}, Case{"", false}}) {
+        EXPECT_EQ(main.Configure(c.user), c.accepted) << c.user;
+    }
+}
+
+TEST(AddInConfigure, ReConfigureChangesOnlyTheProfileAndDropsWhatFollowsIt) {
+    AddInFixture fixture;
+    fixture.write(ConfigurationFile,
+                  "[local drive]\r\nE:\\\r\n[BRANVEL DRIVE], F:\r\n[REGISTERED USERS]\r\nOld User\r\n[EXTRA]\r\nx\r\n");
+    addin::QuillOrvakClass main;
+    EXPECT_TRUE(main.ReConfigure("New User"));
+    EXPECT_EQ(fixture.read(ConfigurationFile),
+              "[LOCAL DRIVE]\r\nE:\\\r\n[BRANVEL DRIVE]\r\nF:\r\n[REGISTERED USERS]\r\nNew User\r\n");
+    EXPECT_FALSE(fixture.exists("C:\\WINDOWS\\SYSTEM\\Quillmark1.ini"));
+}
+
+TEST(AddInConfigure, YesPutsTheMarkersDriveInBothDriveEntries) {
+    AddInFixture fixture;
+    fixture.write(FirstStartMarkerFile, "one,two,\"E:\"\r\n");
+    fixture.user().expectBox(addin::testing::WelcomeQuestion, ui::vbYes);
+    addin::QuillOrvakClass main;
+    EXPECT_TRUE(main.Configure("Sales Person"));
+    EXPECT_EQ(fixture.read(ConfigurationFile),
+              "[LOCAL DRIVE]\r\nE:\r\n[BRANVEL DRIVE]\r\nE:\r\n[DATABASE]\r\n0\r\n[REGISTERED USERS]\r\nSales Person\r\n");
+    EXPECT_TRUE(fixture.exists(FirstStartMarkerFile)) << "start-up, not Configure, removes the marker";
+}
+
+}  // namespace
