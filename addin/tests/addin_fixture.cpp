@@ -42,8 +42,10 @@ AddInFixture::AddInFixture()
     db::createDatabase(installation_.path("D:\\Data\\Quillmark.MDB"), db::defaultPassword());
     std::filesystem::create_directories(installation_.path("D:\\Templates"));
     outlook::writeFormTemplate(installation_.path("D:\\Templates\\ORVKACCT.OFT"),
-                               formWith("IPM.Contact", "General", {control("Company", "TextBox"), control("CompanyLabel", "Label"),
-                                                                   control("Notes", "TextBox")}));
+                               formWith("IPM.Contact", "General",
+                                        {control("QMOUTLContEntry1", "QMContEntry.QMOUTLContEntry"),
+                                         control("Company", "TextBox"), control("CompanyLabel", "Label"),
+                                         control("Notes", "TextBox")}));
     outlook::writeFormTemplate(installation_.path("D:\\Templates\\ORVKCONT.OFT"),
                                formWith("IPM.Contact", "General", {control("Company", "TextBox"), control("CompanyLabel", "Label")}));
     outlook::writeFormTemplate(installation_.path("D:\\Templates\\ORVKACTV.OFT"), formWith("IPM.Appointment", "Activity", {}));
