@@ -8,6 +8,9 @@
 #include "platform/outlook/session/addin_list.h"
 #include "platform/outlook/session/command_bars.h"
 #include "platform/outlook/session/outlook_bar.h"
+#include "platform/outlook/item.h"
+#include "platform/outlook/session/inspector.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/message_box.h"
 
 #include <gtest/gtest.h>
@@ -243,6 +246,31 @@ TEST(AddInCommands, CommandsWhoseComponentIsNotBuiltFailQuietly) {
     session->click("Synchronise with Quillmark");
     EXPECT_FALSE(addin::addInState().synchronisingNow);
     session->click("Associate Documents");
+    session->endSession();
+}
+
+TEST(AddInCommands, TheCreateButtonsOpenTheirFormsWhereTheItemsBelong) {
+    AddInFixture fixture;
+    expectWelcome(fixture, ui::vbYes);
+    auto session = fixture.session();
+    session->startSession();
+    struct Case {
+        const char* button;
+        const char* folder;
+        bool addin::AddInState::*mark;
+    };
+    for (const auto& c : {Case{"Account", "Quillmark Accounts", &addin::AddInState::createAccountMark},
+                          Case{"Contact", "Contacts", &addin::AddInState::createContactMark},
+                          Case{"Activity", "Calendar", &addin::AddInState::createActivityMark},
+                          Case{"Task", "Tasks", &addin::AddInState::taskFromToolbar}}) {
+        session->click(c.button);
+        auto window = session->application()->activeInspector();
+        ASSERT_TRUE(window) << c.button;
+        EXPECT_EQ(window->currentItem()->parent()->name(), c.folder) << c.button;
+        EXPECT_TRUE(addin::addInState().*c.mark) << c.button;
+        EXPECT_EQ(ui::desktop().mousePointer(), ui::vbDefault);
+        session->close(window);
+    }
     session->endSession();
 }
 
