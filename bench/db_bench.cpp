@@ -152,7 +152,7 @@ void FindMailByMailId(benchmark::State& state) {
     }
 }
 
-// The contact phase of the address match (Part 4.1): five addresses, three comparisons each.
+// The contact phase of the address match: five addresses, three comparisons each.
 std::string matchQuery(long rows, long i) {
     // Four addresses of known contacts and one that nobody has (as most mail carries): every
     // statement is new to the engine, as it is for a stream of mail.

@@ -38,7 +38,7 @@ bool QMQuill::openDatabase() {
     }
 
     try {
-        database_ = dao::OpenDatabase(file, false, false, db::connectText(db::defaultPassword()));
+        database_ = dao::OpenDatabase(file, false, false, db::connectText(db::databasePassword()));
     } catch (const runtime::RuntimeError& e) {
         // An object not set or an invalid use of Null on the way was passed over, as it always was.
         if (e.number() != runtime::err::ObjectNotSet && e.number() != runtime::err::InvalidUseOfNull) {

@@ -1,6 +1,7 @@
 #include "db/password.h"
 
 #include <array>
+#include <cstdlib>
 
 namespace db {
 
@@ -17,6 +18,11 @@ std::string defaultPassword() {
     std::string password;
     for (unsigned char code : Codes) password += static_cast<char>(code ^ Mask);
     return password;
+}
+
+std::string databasePassword() {
+    const char* setting = std::getenv("QUILLMARK_DB_PASSWORD");
+    return setting && *setting ? std::string(setting) : defaultPassword();
 }
 
 std::string connectText(std::string_view password) { return ";pwd =" + std::string(password); }

@@ -11,6 +11,10 @@ namespace db {
 // The shipped default of the database password setting (seven characters).
 std::string defaultPassword();
 
+// The setting: $QUILLMARK_DB_PASSWORD when it is set and not empty, so that an installation can
+// move to a password of its own; otherwise the shipped default.
+std::string databasePassword();
+
 // The connect text OpenDatabase takes: ";pwd =" followed by the password.
 std::string connectText(std::string_view password);
 

@@ -34,7 +34,7 @@ std::vector<FieldSpec> addressFields(const char* officePostOfficeBox) {
                   "OfficeLocationStreet", "PostOfficeBox", "State", "StreetAddress", "ZIP/PostalCode"});
 }
 
-// The upper-cased, trimmed e-mail fields that mail tracking matches addresses against (Part 4.1).
+// The upper-cased, trimmed e-mail fields that mail tracking matches addresses against.
 std::vector<IndexSpec> emailIndexes(const std::string& table) {
     return {{table + "_EmailKey", "UCase(Trim([E-mail]))"},
             {table + "_Email2Key", "UCase(Trim([E-mail2]))"},

@@ -1,5 +1,5 @@
 #pragma once
-// The tables of Part 2.1, their fields, types and indexes, and the making of a new database.
+// The tables of the system, their fields, types and indexes, and the making of a new database.
 
 #include "platform/dao/dao.h"
 

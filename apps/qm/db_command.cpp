@@ -13,7 +13,7 @@ namespace {
 // qm db create FILE: a new database with every table, the counter row and the offered fields,
 // keyed with the shipped password.
 void createDatabase(const std::string& file) {
-    auto database = db::createDatabase(file, db::defaultPassword());
+    auto database = db::createDatabase(file, db::databasePassword());
     const int tables = database->TableDefs().Count();
     database->Close();
     std::cout << "Created " << file << " with " << tables << " tables.\n";

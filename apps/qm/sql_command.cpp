@@ -66,7 +66,7 @@ std::filesystem::path installationDatabase(const win::Installation& installation
 void runStatement(const SqlOptions& options, const GlobalOptions& global) {
     const std::filesystem::path file =
         options.database ? std::filesystem::path(*options.database) : installationDatabase(global.installation());
-    auto database = dao::OpenDatabase(file, false, false, db::connectText(db::defaultPassword()));
+    auto database = dao::OpenDatabase(file, false, false, db::connectText(db::databasePassword()));
     if (isSelect(options.statement)) {
         auto rows = database->CreateSnapshot(options.statement);
         auto& fields = rows->Fields();

@@ -1,4 +1,4 @@
-// The edge cases of Parts 2.1 and 2.2 that the callers rely on.
+// The edge cases of the tables and the engine that the callers rely on.
 #include "db/sql_text.h"
 #include "db/tests/fresh_database.h"
 #include "platform/runtime/convert.h"
@@ -73,9 +73,9 @@ TEST_F(EdgeCases, TextMatchesWithoutRegardToCaseAndTrailingBlanks) {
     EXPECT_EQ(database->CreateSnapshot("Select * from qmContact where UCASE(TRIM([E-Mail])) = 'HANS@EXAMPLE.COM' ")
                   ->RecordCount(),
               1);
-    // The master data dialog's statement has a blank after the list name (Part 8.2).
+    // The master data dialog's statement has a blank after the list name.
     EXPECT_EQ(database->CreateSnapshot("Select * from QMControl where Type = 'Status ' and Code = '1008'")->RecordCount(), 1);
-    // The activity's history rows are looked up with a blank before the closing quote (Part 3.5).
+    // The activity's history rows are looked up with a blank before the closing quote.
     database->Execute("insert into QMAUDIT (EntryId, Type) values ('0000ABCD', 'ACTIVITY')");
     EXPECT_EQ(database->CreateSnapshot("Select * from QMAudit where EntryId = '0000abcd '")->RecordCount(), 1);
 }

@@ -1,5 +1,5 @@
-// Every SQL text the specification quotes, with the values of its quotes filled in, runs against a
-// new database: selects open (as the Part opens them), action statements execute. Where the
+// Every SQL text the system sends, with its values filled in, runs against a new database:
+// selects open (as their callers open them), action statements execute. Where the
 // sample rows make the answer plain, the number of rows found or changed is checked too.
 #include "db/sql_text.h"
 #include "db/tests/fresh_database.h"
@@ -15,15 +15,15 @@ using db::testing::FreshDatabase;
 enum class Run { Snapshot, Dynaset, Execute };
 
 struct Statement {
-    const char* part;  // where the specification quotes it
+    const char* caller;  // the part of the system that sends it
     Run run;
     std::string sql;
     long rows;  // rows found or changed; -1 when the sample says nothing sure
 };
 
-std::ostream& operator<<(std::ostream& out, const Statement& s) { return out << s.part << ": " << s.sql; }
+std::ostream& operator<<(std::ostream& out, const Statement& s) { return out << s.caller << ": " << s.sql; }
 
-// The condition of one group of addresses of the mail tracking library (Part 4.1): three
+// The condition of one group of addresses of the mail tracking library: three
 // comparisons per address, the leading " or" removed.
 std::string matchCondition(const std::vector<std::string>& addresses, bool contactPhase) {
     std::string condition;
@@ -39,204 +39,204 @@ std::string matchCondition(const std::vector<std::string>& addresses, bool conta
 const std::vector<std::string> Addresses = {"INFO@ACME.COM", "ANNA@ACME.COM", "SALES@BRICK.ORG", "NOBODY@NOWHERE.NET",
                                             "ANNA SMITH (E-MAIL 2)"};
 
-// The opportunity summary's condition part C (Part 7.4), dates in the short date form dd/mm/yyyy.
+// The opportunity summary's condition part C, dates in the short date form dd/mm/yyyy.
 const std::string C = " where Status = 'Open' and (Expecteddate >= #01/12/2001# and Expecteddate <= #31/12/2001#) and "
                       "Probability > 10";
 
 std::vector<Statement> statements() {
     return {
-        // Part 1.2, 2.1: the code generator's counter row.
-        {"1.2", Run::Dynaset, "Select * From QMCONTROL where TYPE = 'CODE' and Value = 'UNIQ'", 1},
-        // Part 2.1: master lists, empty sets for adding, the history of one item.
-        {"2.1", Run::Snapshot, "Select *  from QMControl where Type ='Status' order by Value", 2},
-        {"2.1", Run::Snapshot, "Select * from QMControl where Type = 'Currency' order by Value", 1},
-        {"2.1", Run::Snapshot, "Select * from QMControl where Type = 'Expense' Order by Value", 1},
-        {"2.1", Run::Dynaset, "Select * from QMActivity where 1 = 2", 0},
-        {"2.1", Run::Dynaset, "Select * from QMAudit where 1 = 2", 0},
-        {"2.1", Run::Dynaset, "Select * from QMAudit where EntryId = 'E1'", 1},
-        // Part 3.3: account items.
-        {"3.3", Run::Snapshot, "select Account from QMACCOUNT where Account = 'Acme'", 1},
-        {"3.3", Run::Snapshot, "select Account from QMACCOUNT where Account = 'Acme' and AccountId <> '1001'", 0},
-        {"3.3", Run::Dynaset, "Select * from QMAUDIT where EntryId ='EA1' and Type='Document'", 0},
-        {"3.3", Run::Dynaset, "select * from QMACCOUNT where AccountID = '1001'", 1},
-        {"3.3", Run::Execute, "update QMAUDIT set Account ='Acme Ltd' where AccountId = '1001'", 3},
-        {"3.3", Run::Execute, "update QMACTIVITY set Account ='Acme Ltd' where AccountId = '1001'", 1},
-        {"3.3", Run::Dynaset, "select AccountId,EntryId,IsSynchronised from QMACCOUNT where AccountId ='1001'", 1},
-        // Part 3.4: contact items.
-        {"3.4", Run::Dynaset, "select * from QMCONTACT where ContactID = '1002'", 1},
-        {"3.4", Run::Execute, "update QMAUDIT set Contact ='Anna Jones' where ContactId = '1002'", 3},
-        {"3.4", Run::Execute, "update QMACTIVITY set Contact ='Anna Jones' where ContactId = '1002'", 1},
-        {"3.4", Run::Dynaset, "select ContactId,EntryId,IsSynchronised from QMCONTACT where ContactId ='1002'", 1},
-        // Part 3.5: activity items.
-        {"3.5", Run::Dynaset, "Select * from QMOpportunity where Opportunityid = '1003'", 1},
-        {"3.5", Run::Dynaset, "Select * from QMActivity where AuditNumber = '1004'", 1},
-        {"3.5", Run::Dynaset, "Select * from QMAudit where EntryId = 'E1 '", 1},
-        {"3.5", Run::Dynaset, "Select * from QMAccount where Accountid  = '1001'", 1},
-        {"3.5", Run::Dynaset, "Select * from QMContact where Contactid  = '1002'", 1},
-        {"3.5", Run::Execute, "Delete * from QMAudit where Entryid = 'E1'and CallorType = 'LINK'", 1},
-        {"3.5", Run::Dynaset, "Select * from QMATTACHMENT where EntryId = 'E1'", 0},
-        {"3.5", Run::Execute, "Delete * from QMAUDIT where EntryId ='D1' and Type='Document'", 1},
-        // Part 3.6: task and note items.
-        {"3.6", Run::Execute,
+        // The code generator's counter row.
+        {"code generator", Run::Dynaset, "Select * From QMCONTROL where TYPE = 'CODE' and Value = 'UNIQ'", 1},
+        // Master lists, empty sets for adding, the history of one item.
+        {"tables", Run::Snapshot, "Select *  from QMControl where Type ='Status' order by Value", 2},
+        {"tables", Run::Snapshot, "Select * from QMControl where Type = 'Currency' order by Value", 1},
+        {"tables", Run::Snapshot, "Select * from QMControl where Type = 'Expense' Order by Value", 1},
+        {"tables", Run::Dynaset, "Select * from QMActivity where 1 = 2", 0},
+        {"tables", Run::Dynaset, "Select * from QMAudit where 1 = 2", 0},
+        {"tables", Run::Dynaset, "Select * from QMAudit where EntryId = 'E1'", 1},
+        // Account items.
+        {"account items", Run::Snapshot, "select Account from QMACCOUNT where Account = 'Acme'", 1},
+        {"account items", Run::Snapshot, "select Account from QMACCOUNT where Account = 'Acme' and AccountId <> '1001'", 0},
+        {"account items", Run::Dynaset, "Select * from QMAUDIT where EntryId ='EA1' and Type='Document'", 0},
+        {"account items", Run::Dynaset, "select * from QMACCOUNT where AccountID = '1001'", 1},
+        {"account items", Run::Execute, "update QMAUDIT set Account ='Acme Ltd' where AccountId = '1001'", 3},
+        {"account items", Run::Execute, "update QMACTIVITY set Account ='Acme Ltd' where AccountId = '1001'", 1},
+        {"account items", Run::Dynaset, "select AccountId,EntryId,IsSynchronised from QMACCOUNT where AccountId ='1001'", 1},
+        // Contact items.
+        {"contact items", Run::Dynaset, "select * from QMCONTACT where ContactID = '1002'", 1},
+        {"contact items", Run::Execute, "update QMAUDIT set Contact ='Anna Jones' where ContactId = '1002'", 3},
+        {"contact items", Run::Execute, "update QMACTIVITY set Contact ='Anna Jones' where ContactId = '1002'", 1},
+        {"contact items", Run::Dynaset, "select ContactId,EntryId,IsSynchronised from QMCONTACT where ContactId ='1002'", 1},
+        // Activity items.
+        {"activity items", Run::Dynaset, "Select * from QMOpportunity where Opportunityid = '1003'", 1},
+        {"activity items", Run::Dynaset, "Select * from QMActivity where AuditNumber = '1004'", 1},
+        {"activity items", Run::Dynaset, "Select * from QMAudit where EntryId = 'E1 '", 1},
+        {"activity items", Run::Dynaset, "Select * from QMAccount where Accountid  = '1001'", 1},
+        {"activity items", Run::Dynaset, "Select * from QMContact where Contactid  = '1002'", 1},
+        {"activity items", Run::Execute, "Delete * from QMAudit where Entryid = 'E1'and CallorType = 'LINK'", 1},
+        {"activity items", Run::Dynaset, "Select * from QMATTACHMENT where EntryId = 'E1'", 0},
+        {"activity items", Run::Execute, "Delete * from QMAUDIT where EntryId ='D1' and Type='Document'", 1},
+        // Task and note items.
+        {"task and note items", Run::Execute,
          "Delete from qmAudit where EntryID = 'T1' and Type = 'TASK'  And Not (IsNull(ContactID) or ContactID = '' "
          "or ContactID = ' '  Or IsNull(AccountID) or AccountID = '' or AccountID = ' ')",
          0},
-        {"3.6", Run::Dynaset, "Select * from QMCONTACT where  ContactID in('1002','1005')", 1},
-        {"3.6", Run::Dynaset,
+        {"task and note items", Run::Dynaset, "Select * from QMCONTACT where  ContactID in('1002','1005')", 1},
+        {"task and note items", Run::Dynaset,
          "Select * from QMAudit where    EntryID = 'T1' and ContactID = '1002' and Type = 'TASK' ", 1},
-        {"3.6", Run::Execute,
+        {"task and note items", Run::Execute,
          "Delete from QmAudit where  EntryID = 'T1' and Type = 'TASK' and not (isnull(ContactID  ) or ContactID  = '' "
          "or ContactID  = ' ' ) and ContactID not in('1005')",
          1},
-        {"3.6", Run::Dynaset, "Select * from QMACCOUNT where  AccountID  in('1001','1010')", 2},
-        {"3.6", Run::Dynaset,
+        {"task and note items", Run::Dynaset, "Select * from QMACCOUNT where  AccountID  in('1001','1010')", 2},
+        {"task and note items", Run::Dynaset,
          "Select * from QMAudit where    EntryID = 'T1' and AccountID = '1001' and Type = 'TASK' ", 0},
-        {"3.6", Run::Execute,
+        {"task and note items", Run::Execute,
          "Delete from QmAudit where  EntryID = 'T1' and Type = 'TASK' and not (isnull(AccountID ) or AccountID = '' "
          "or AccountID = ' ' ) and AccountID not in('1001','1010')",
          0},
-        {"3.6", Run::Execute, "Update qmAudit set TASKID = '1006' where  EntryID = 'T1' and Type = 'TASK' ", 1},
-        {"3.6", Run::Dynaset,
+        {"task and note items", Run::Execute, "Update qmAudit set TASKID = '1006' where  EntryID = 'T1' and Type = 'TASK' ", 1},
+        {"task and note items", Run::Dynaset,
          "Select * from QMAudit where  EntryID = 'T1' and Type = 'TASK'  and (IsNull(ContactID) or ContactID = '' or "
          "ContactID = ' ')  and  (IsNull(AccountID) or AccountID = '' or AccountID = ' ')",
          0},
-        {"3.6", Run::Dynaset, "select * from QMAUDIT where TaskId  ='1006'", 1},
-        // Part 3.7: items arriving in Deleted Items.
-        {"3.7", Run::Dynaset, "select * from QMACTIVITY where AuditNumber ='1004'", 1},
-        {"3.7", Run::Dynaset, "select * from QMAUDIT where EntryId ='E1'", 1},
-        {"3.7", Run::Dynaset, "select * from QMAUDIT where TaskId  ='1006'", 1},
-        {"3.7", Run::Execute, "delete * from QMNOTES where EntryId = 'N1'", 1},
-        {"3.7", Run::Execute, "delete * from QMAUDIT where EntryId = 'N1'", 1},
-        // Part 4.1: recipient matching, five addresses, three fields each.
-        {"4.1", Run::Snapshot,
+        {"task and note items", Run::Dynaset, "select * from QMAUDIT where TaskId  ='1006'", 1},
+        // Items arriving in Deleted Items.
+        {"explorer watcher", Run::Dynaset, "select * from QMACTIVITY where AuditNumber ='1004'", 1},
+        {"explorer watcher", Run::Dynaset, "select * from QMAUDIT where EntryId ='E1'", 1},
+        {"explorer watcher", Run::Dynaset, "select * from QMAUDIT where TaskId  ='1006'", 1},
+        {"explorer watcher", Run::Execute, "delete * from QMNOTES where EntryId = 'N1'", 1},
+        {"explorer watcher", Run::Execute, "delete * from QMAUDIT where EntryId = 'N1'", 1},
+        // Recipient matching, five addresses, three fields each.
+        {"recipient matching", Run::Snapshot,
          "Select Account,AccountID,[E-MAil],[E-Mail2],[E-Mail3] from qmAccount where " + matchCondition(Addresses, false),
          2},
-        {"4.1", Run::Snapshot,
+        {"recipient matching", Run::Snapshot,
          "Select Fullname,ContactID,Contact,[E-Mail],[E-Mail2],[E-Mail3],AccountID,Account  from qmContact where " +
              matchCondition(Addresses, true),
          1},
-        // Part 4.2: audit records from sent and received mail.
-        {"4.2", Run::Dynaset, "Select * from QMAUDIT where type = 'MAIL' ", 2},
-        {"4.2", Run::Dynaset, "Select * from QmAudit where  type = 'MAIL'", 2},
-        {"4.2", Run::Dynaset, "Select * from QmAudit where type = 'MAIL'", 2},
-        {"4.2", Run::Dynaset, "Select * from QmAudit where Type = 'MAIL'", 2},
-        {"4.2", Run::Dynaset, "Select * from QMAudit where type = 'MAIL' and MailID = 1007 and EntryID = 'M1'", 2},
-        {"4.2", Run::Snapshot, "Select EntryID from qmAUDIT where EntryID = 'M1' and Type = 'MAIL'", 2},
-        {"4.2", Run::Snapshot, "Select EntryID from qmMail where EntryID = 'M1'", 0},
-        {"4.2", Run::Dynaset, "Select MailID from qmAudit where MailID = 1007 and type = 'MAIL'", 2},
-        {"4.2", Run::Dynaset, "Select MailID from qmAudit where MailID = 1007", 2},
-        {"4.2", Run::Snapshot, "Select EntryID from qmAudit where EntryID = 'M1'", 2},
-        {"4.2", Run::Execute, "Update QmAudit set EntryID = 'M2'  where type = 'MAIL' and MailID = 1007", 2},
-        // Part 4.3: attachments.
-        {"4.3", Run::Dynaset, "Select * from QmAttachment where 1=2", 0},
-        // Part 5.1, 5.3: the synchroniser.
-        {"5.1", Run::Dynaset, "Select * from QMCONTROL where TYPE = 'SYNC' and CODE = 'DATETIME' ", 1},
-        {"5.1", Run::Dynaset, "select * from qmControl where TYPE = 'SYNC' and CODE = 'DATETIME'", 1},
-        {"5.3", Run::Dynaset, "Select * from qmContact  where EntryID = 'C1'", 1},
-        {"5.3", Run::Dynaset, "select * from qmAccount where UCase(Trim(Account)) = 'BRICK & CO'", 1},
-        {"5.3", Run::Dynaset, "Select * from qmContact where EntryID = 'C1'", 1},
-        // Part 6.1: the record set components' Filter.
-        {"6.1", Run::Dynaset,
+        // Audit records from sent and received mail.
+        {"mail history", Run::Dynaset, "Select * from QMAUDIT where type = 'MAIL' ", 2},
+        {"mail history", Run::Dynaset, "Select * from QmAudit where  type = 'MAIL'", 2},
+        {"mail history", Run::Dynaset, "Select * from QmAudit where type = 'MAIL'", 2},
+        {"mail history", Run::Dynaset, "Select * from QmAudit where Type = 'MAIL'", 2},
+        {"mail history", Run::Dynaset, "Select * from QMAudit where type = 'MAIL' and MailID = 1007 and EntryID = 'M1'", 2},
+        {"mail history", Run::Snapshot, "Select EntryID from qmAUDIT where EntryID = 'M1' and Type = 'MAIL'", 2},
+        {"mail history", Run::Snapshot, "Select EntryID from qmMail where EntryID = 'M1'", 0},
+        {"mail history", Run::Dynaset, "Select MailID from qmAudit where MailID = 1007 and type = 'MAIL'", 2},
+        {"mail history", Run::Dynaset, "Select MailID from qmAudit where MailID = 1007", 2},
+        {"mail history", Run::Snapshot, "Select EntryID from qmAudit where EntryID = 'M1'", 2},
+        {"mail history", Run::Execute, "Update QmAudit set EntryID = 'M2'  where type = 'MAIL' and MailID = 1007", 2},
+        // Attachments.
+        {"mail attachments", Run::Dynaset, "Select * from QmAttachment where 1=2", 0},
+        // The synchroniser.
+        {"synchroniser", Run::Dynaset, "Select * from QMCONTROL where TYPE = 'SYNC' and CODE = 'DATETIME' ", 1},
+        {"synchroniser", Run::Dynaset, "select * from qmControl where TYPE = 'SYNC' and CODE = 'DATETIME'", 1},
+        {"contact synchronisation", Run::Dynaset, "Select * from qmContact  where EntryID = 'C1'", 1},
+        {"contact synchronisation", Run::Dynaset, "select * from qmAccount where UCase(Trim(Account)) = 'BRICK & CO'", 1},
+        {"contact synchronisation", Run::Dynaset, "Select * from qmContact where EntryID = 'C1'", 1},
+        // The record set components' Filter.
+        {"record sets", Run::Dynaset,
          "Select ACCOUNTID,ACCOUNT,[E-MAIL] from QMACCOUNT WHERE (ACCOUNT LIKE 'AC*') and IsSynchronised = '1' Order by "
          "account",
          1},
-        {"6.1", Run::Dynaset, "Select ACCOUNTID,ACCOUNT from QMACCOUNT where IsSynchronised = '1' Order by account", 2},
-        {"6.1", Run::Dynaset,
+        {"record sets", Run::Dynaset, "Select ACCOUNTID,ACCOUNT from QMACCOUNT where IsSynchronised = '1' Order by account", 2},
+        {"record sets", Run::Dynaset,
          "Select FIRSTNAME,[E-mail],[ZIP/PostalCode] from QMCONTACT where (FIRSTNAME LIKE 'AN*' AND [E-mail] = "
          "'ANNA@ACME.COM') and IsSynchronised = '1' order by contact",
          1},
-        {"6.1", Run::Dynaset, "Select FIRSTNAME from QMCONTACT where IsSynchronised = '1' order by contact", 1},
-        {"6.1", Run::Dynaset,
+        {"record sets", Run::Dynaset, "Select FIRSTNAME from QMCONTACT where IsSynchronised = '1' order by contact", 1},
+        {"record sets", Run::Dynaset,
          "Select OPPORTUNITY,Currency from QMOPPORTUNITY where (STATUS = 'OPEN') order by account", 1},
-        {"6.1", Run::Dynaset, "Select OPPORTUNITY from QMOPPORTUNITY order by account", 1},
-        // Part 7.1: the activity details control.
-        {"7.1", Run::Snapshot, "Select * from QMOpportunity where accountid = '1001' ", 1},
-        {"7.1", Run::Snapshot, "Select *  from QMControl where Type ='Status' order by Value", 2},
-        {"7.1", Run::Snapshot, "Select *  from QMControl where Type ='Appointment' order by Value", 1},
-        {"7.1", Run::Snapshot, "Select *  from QMControl where Type ='Expense' order by Value", 1},
-        {"7.1", Run::Snapshot, "Select *  from QMControl where Type ='Currency' order by Value", 1},
-        {"7.1", Run::Snapshot, "Select * from QMActivity where AuditNumber = '1004'", 1},
-        {"7.1", Run::Snapshot, "Select * from QMOpportunity where OpportunityID = '1003'", 1},
-        {"7.1", Run::Snapshot, "Select Value, Probability, ExpectedDate from QMOpportunity where OpportunityID= '1003'", 1},
-        {"7.1", Run::Dynaset, "Select * from QMAudit where EntryId = 'E1 '", 1},
-        {"7.1", Run::Dynaset, "Select * from QMContact where Contactid  = '1002'", 1},
-        // Part 7.2: the name picker.
-        {"7.2", Run::Snapshot, "Select Account,AccountID from QMAccount where Account LIKE 'abc*' and Issynchronised = '1'",
+        {"record sets", Run::Dynaset, "Select OPPORTUNITY from QMOPPORTUNITY order by account", 1},
+        // The activity details control.
+        {"activity details", Run::Snapshot, "Select * from QMOpportunity where accountid = '1001' ", 1},
+        {"activity details", Run::Snapshot, "Select *  from QMControl where Type ='Status' order by Value", 2},
+        {"activity details", Run::Snapshot, "Select *  from QMControl where Type ='Appointment' order by Value", 1},
+        {"activity details", Run::Snapshot, "Select *  from QMControl where Type ='Expense' order by Value", 1},
+        {"activity details", Run::Snapshot, "Select *  from QMControl where Type ='Currency' order by Value", 1},
+        {"activity details", Run::Snapshot, "Select * from QMActivity where AuditNumber = '1004'", 1},
+        {"activity details", Run::Snapshot, "Select * from QMOpportunity where OpportunityID = '1003'", 1},
+        {"activity details", Run::Snapshot, "Select Value, Probability, ExpectedDate from QMOpportunity where OpportunityID= '1003'", 1},
+        {"activity details", Run::Dynaset, "Select * from QMAudit where EntryId = 'E1 '", 1},
+        {"activity details", Run::Dynaset, "Select * from QMContact where Contactid  = '1002'", 1},
+        // The name picker.
+        {"name picker", Run::Snapshot, "Select Account,AccountID from QMAccount where Account LIKE 'abc*' and Issynchronised = '1'",
          0},
-        {"7.2", Run::Snapshot, "Select Account,AccountID from QMAccount where Account LIKE 'acme*' and Issynchronised = '1'",
+        {"name picker", Run::Snapshot, "Select Account,AccountID from QMAccount where Account LIKE 'acme*' and Issynchronised = '1'",
          1},
-        {"7.2", Run::Snapshot,
+        {"name picker", Run::Snapshot,
          "Select Contact,ContactID from QMContact where Contact LIKE 'Anna*' and Issynchronised = '1' and AccountID = "
          "'1001'",
          1},
-        // Part 7.3: the list grid, each option with its record clause and order.
-        {"7.3", Run::Snapshot, "Select * from QMAudit where Type = 'ACTIVITY' and  AccountID = '1001' order by date desc", 1},
-        {"7.3", Run::Snapshot,
+        // The list grid, each option with its record clause and order.
+        {"list grid", Run::Snapshot, "Select * from QMAudit where Type = 'ACTIVITY' and  AccountID = '1001' order by date desc", 1},
+        {"list grid", Run::Snapshot,
          "Select * from QMAudit where Type = 'MAIL'  and  AccountID = '1001' and OpportunityID = '1003' order by date "
          "desc",
          0},
-        {"7.3", Run::Snapshot, "Select * from QMAudit where Type = 'NOTE' and  ContactID = '1002' order by date desc", 1},
-        {"7.3", Run::Snapshot, "Select * from QMAudit where Type = 'TASK' and  ContactID = '1002' order by date desc", 1},
-        {"7.3", Run::Snapshot, "Select * from QMAudit where type <> 'Document' and  AccountID = '1001' order by date desc",
+        {"list grid", Run::Snapshot, "Select * from QMAudit where Type = 'NOTE' and  ContactID = '1002' order by date desc", 1},
+        {"list grid", Run::Snapshot, "Select * from QMAudit where Type = 'TASK' and  ContactID = '1002' order by date desc", 1},
+        {"list grid", Run::Snapshot, "Select * from QMAudit where type <> 'Document' and  AccountID = '1001' order by date desc",
          2},
-        {"7.3", Run::Snapshot,
+        {"list grid", Run::Snapshot,
          "select * from qmattachment,qmaudit where AccountID = '1001' and ((qmaudit.type ='MAIL' and "
          "qmaudit.Callortype ='O') or qmaudit.Type='Document') and qmattachment.entryid=qmaudit.entryid order by "
          "Createdon desc",
          0},
-        {"7.3", Run::Snapshot,
+        {"list grid", Run::Snapshot,
          "select * from qmattachment,qmaudit where ContactID = '1002' and ((qmaudit.type ='MAIL' and "
          "qmaudit.Callortype ='O') or qmaudit.Type='Document') and qmattachment.entryid=qmaudit.entryid order by "
          "Createdon",
          1},
-        {"7.3", Run::Snapshot, "Select * from QMContact where IsSynchronised = '1' and AccountID = '1001' order by firstname",
+        {"list grid", Run::Snapshot, "Select * from QMContact where IsSynchronised = '1' and AccountID = '1001' order by firstname",
          1},
-        {"7.3", Run::Snapshot, "Select * from QMOpportunity where  AccountID = '1001' order by Expecteddate desc", 1},
-        // Part 7.4: the account summary.
-        {"7.4", Run::Snapshot, "Select Value from QMCONTROL where type = 'Status'", 2},
-        {"7.4", Run::Snapshot,
+        {"list grid", Run::Snapshot, "Select * from QMOpportunity where  AccountID = '1001' order by Expecteddate desc", 1},
+        // The account summary.
+        {"account summary", Run::Snapshot, "Select Value from QMCONTROL where type = 'Status'", 2},
+        {"account summary", Run::Snapshot,
          "Select sum(Value) as OpprValue,sum(value * Probability/100) as AvgValue from QMOPPORTUNITY" + C + " ", 1},
-        {"7.4", Run::Snapshot,
+        {"account summary", Run::Snapshot,
          "Select count(*) as NoRec from QMOPPORTUNITY" + C + " and (contactid='' or isnull(contactid))", 1},
-        {"7.4", Run::Snapshot, "Select sum(Value * Probability/100) as NetVal from QMOPPORTUNITY" + C + " and Value> 200000",
+        {"account summary", Run::Snapshot, "Select sum(Value * Probability/100) as NetVal from QMOPPORTUNITY" + C + " and Value> 200000",
          1},
-        {"7.4", Run::Snapshot, "Select count(*) as NoRec from QMOPPORTUNITY" + C + " and Value> 200000", 1},
-        {"7.4", Run::Snapshot, "Select * from QMOPPORTUNITY" + C + " order by expecteddate", 1},
-        // Part 7.5: the contact entry grid.
-        {"7.5", Run::Dynaset, "Select * from QMCONTACT where AccountId ='1001' and IsSynchronised = '1'", 1},
-        {"7.5", Run::Dynaset, "Select AccountId,Account from QMCONTACT where ContactId='1002'", 1},
-        // Part 8.1: the search engine.
-        {"8.1", Run::Snapshot, "Select * from QMField  where  Type = 'Account'", -1},
-        {"8.1", Run::Snapshot, "Select * from QMField  where  type = 'Contact'", -1},
-        {"8.1", Run::Snapshot,
+        {"account summary", Run::Snapshot, "Select count(*) as NoRec from QMOPPORTUNITY" + C + " and Value> 200000", 1},
+        {"account summary", Run::Snapshot, "Select * from QMOPPORTUNITY" + C + " order by expecteddate", 1},
+        // The contact entry grid.
+        {"contact entry grid", Run::Dynaset, "Select * from QMCONTACT where AccountId ='1001' and IsSynchronised = '1'", 1},
+        {"contact entry grid", Run::Dynaset, "Select AccountId,Account from QMCONTACT where ContactId='1002'", 1},
+        // The search engine.
+        {"search engine", Run::Snapshot, "Select * from QMField  where  Type = 'Account'", -1},
+        {"search engine", Run::Snapshot, "Select * from QMField  where  type = 'Contact'", -1},
+        {"search engine", Run::Snapshot,
          "Select AccountId, Account, EntryId, BusinessAddress, BusinessTelephoneNumber, Business2TelephoneNumber, "
          "Account from  QMACCOUNT where Issynchronised = '1' and Account Like 'a*' Order by Account",
          1},
-        {"8.1", Run::Snapshot,
+        {"search engine", Run::Snapshot,
          "Select AccountId, Account, EntryId, BusinessAddress, BusinessTelephoneNumber, Business2TelephoneNumber, "
          "[E-Mail] from  QMACCOUNT where Issynchronised = '1' and [E-Mail] Like '*acme*' order by Account",
          1},
-        {"8.1", Run::Snapshot,
+        {"search engine", Run::Snapshot,
          "Select ContactId, FirstName,LastName, EntryID, BusinessTelephoneNumber, Business2TelephoneNumber, "
          "BusinessAddress, [ZIP/PostalCode] from  QMCONTACT where Issynchronised = '1' and AccountID= '1001' order by "
          "FirstName",
          1},
-        {"8.1", Run::Snapshot,
+        {"search engine", Run::Snapshot,
          "Select ContactId, FirstName,LastName, EntryID, BusinessTelephoneNumber, Business2TelephoneNumber, "
          "BusinessAddress, Contact from  QMCONTACT where Issynchronised = '1' and Contact Like 'ann*' order by FirstName",
          1},
-        // Part 8.2: master data.
-        {"8.2", Run::Snapshot, "Select * from QMControl where Type = 'Status' Order by Value", 2},
-        {"8.2", Run::Dynaset, "Select * from QMControl where Type = 'Status ' and Code = '1011'", 1},
-        // Part 8.3: the opportunity dialog.
-        {"8.3", Run::Dynaset, "Select * from qmopportunity where 1=2 ", 0},
-        {"8.3", Run::Snapshot, "Select * from QMControl where Type = 'Currency' order by Value", 1},
-        // Part 8.5: notes association.
-        {"8.5", Run::Dynaset, "Select * from QMNOTES where EntryId = 'N1'", 1},
-        {"8.5", Run::Dynaset, "Select * from QMAUDIT where EntryId = 'N1'", 1},
-        // Part 8.7: the file association program.
-        {"8.7", Run::Dynaset, "Select * from QMAudit where 1=2", 0},
-        {"8.7", Run::Dynaset, "select * from QMATTACHMENT where 1=2", 0},
+        // Master data.
+        {"master data", Run::Snapshot, "Select * from QMControl where Type = 'Status' Order by Value", 2},
+        {"master data", Run::Dynaset, "Select * from QMControl where Type = 'Status ' and Code = '1011'", 1},
+        // The opportunity dialog.
+        {"opportunity dialog", Run::Dynaset, "Select * from qmopportunity where 1=2 ", 0},
+        {"opportunity dialog", Run::Snapshot, "Select * from QMControl where Type = 'Currency' order by Value", 1},
+        // Notes association.
+        {"notes association", Run::Dynaset, "Select * from QMNOTES where EntryId = 'N1'", 1},
+        {"notes association", Run::Dynaset, "Select * from QMAUDIT where EntryId = 'N1'", 1},
+        // The file association program.
+        {"file association", Run::Dynaset, "Select * from QMAudit where 1=2", 0},
+        {"file association", Run::Dynaset, "select * from QMATTACHMENT where 1=2", 0},
     };
 }
 

@@ -1,4 +1,4 @@
-// A new database: the tables of Part 2.1 with their fields and types, the counter row, the
+// A new database: the tables of the system with their fields and types, the counter row, the
 // searchable fields, the password setting and the literal helper.
 #include "db/password.h"
 #include "db/sql_text.h"
@@ -56,7 +56,7 @@ std::ostream& operator<<(std::ostream& out, const TypedField& f) { return out <<
 
 class TypedFields : public ::testing::TestWithParam<TypedField> {};
 
-TEST_P(TypedFields, HaveTheTypePartTwoPointOneGives) {
+TEST_P(TypedFields, HaveTheTypeTheirTableGives) {
     static FreshDatabase database;
     const auto& c = GetParam();
     const auto& fields = database->TableDefs().Item(c.table).Fields();
@@ -66,7 +66,7 @@ TEST_P(TypedFields, HaveTheTypePartTwoPointOneGives) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    PartTwoPointOne, TypedFields,
+    Tables, TypedFields,
     ::testing::Values(TypedField{"QMAUDIT", "MailID", dao::dbDouble}, TypedField{"QMAUDIT", "Size", dao::dbDouble},
                       TypedField{"QMATTACHMENT", "FileSize", dao::dbDouble},
                       TypedField{"QMACTIVITY", "Amount", dao::dbDouble},
@@ -140,6 +140,16 @@ TEST(Password, TheShippedDefaultHasSevenCharactersAndOpensTheDatabase) {
     auto reopened = dao::OpenDatabase(database.file(), false, false, db::connectText(db::defaultPassword()));
     EXPECT_EQ(reopened->CreateSnapshot("Select * from QMCONTROL")->RecordCount(), 1);
     EXPECT_NE(testkit::errorOf([&] { dao::OpenDatabase(database.file(), false, false, ";pwd =guess12"); }), 0);
+}
+
+TEST(Password, TheSettingOverridesTheShippedDefault) {
+    unsetenv("QUILLMARK_DB_PASSWORD");
+    EXPECT_EQ(db::databasePassword(), db::defaultPassword());
+    setenv("QUILLMARK_DB_PASSWORD", "", 1);
+    EXPECT_EQ(db::databasePassword(), db::defaultPassword());
+    setenv("QUILLMARK_DB_PASSWORD", "an0ther!", 1);
+    EXPECT_EQ(db::databasePassword(), "an0ther!");
+    unsetenv("QUILLMARK_DB_PASSWORD");
 }
 
 TEST(SqlText, DoublesApostrophes) {

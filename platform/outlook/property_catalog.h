@@ -20,7 +20,7 @@ struct PropertySpec {
     bool readOnly = false;
 };
 
-// The spec of a stored standard property of the kind, or nullptr.
+// The description of a stored standard property of the kind, or nullptr.
 const PropertySpec* findStandardProperty(ItemKind kind, std::string_view name);
 // Every stored standard property of the kind, common ones first.
 std::span<const PropertySpec* const> standardProperties(ItemKind kind);
