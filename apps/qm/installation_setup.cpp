@@ -1,0 +1,166 @@
+#include "apps/qm/installation_setup.h"
+
+#include "addin/addin_class_id.h"
+#include "apps/qm/options.h"
+#include "db/password.h"
+#include "db/tables.h"
+#include "platform/outlook/namespace.h"
+#include "platform/outlook/session/addin_list.h"
+#include "platform/outlook/session/form_template.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+
+namespace qm {
+
+namespace installed {
+
+std::string configurationFile(const win::Installation& installation) {
+    return installation.systemDirectory() + "\\Quillmark.INI";
+}
+
+std::string firstStartMarker(const win::Installation& installation) {
+    return installation.systemDirectory() + "\\QmConfig.Txt";
+}
+
+}  // namespace installed
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Installed text files are Windows files: lines end in CR LF.
+void writeTextFile(const win::Installation& installation, std::string_view windowsPath, std::string_view text) {
+    const fs::path file = installation.resolve(windowsPath);
+    fs::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) throw UserError("cannot write " + std::string(windowsPath));
+}
+
+// One item a line, [REGISTERED USERS] last: the first start writes the profile after it.
+std::string configurationText() {
+    return std::string("[LOCAL DRIVE]\r\n") + installed::LocalDrive + "\r\n[BRANVEL DRIVE]\r\n" + installed::DataDrive +
+           "\r\n[DATABASE]\r\n0\r\n[REGISTERED USERS]\r\n";
+}
+
+outlook::FormControlLayout control(std::string name, std::string kind, double left, double top, double width,
+                                   double height, std::string caption = {}) {
+    outlook::FormControlLayout layout;
+    layout.name = std::move(name);
+    layout.kind = std::move(kind);
+    layout.left = left;
+    layout.top = top;
+    layout.width = width;
+    layout.height = height;
+    layout.caption = std::move(caption);
+    return layout;
+}
+
+outlook::FormTemplate formTemplate(std::string messageClass, outlook::FormPageLayout page) {
+    outlook::FormTemplate made;
+    made.messageClass = std::move(messageClass);
+    made.form.pages.push_back(std::move(page));
+    return made;
+}
+
+// The account's contacts grid covers the notes box; the add-in shows the notes again when it
+// takes the grid away.
+outlook::FormTemplate accountTemplate() {
+    return formTemplate("IPM.Contact",
+                        {"General",
+                         {control("CompanyLabel", "Label", 8, 12, 60, 12, "Company :"),
+                          control("Company", "TextBox", 72, 10, 200, 16),
+                          control("Notes", "TextBox", 8, 36, 540, 196),
+                          control("QMOUTLContEntry1", "QMOutlookContactEntry.QMOUTLContEntry", 8, 36, 540, 196)}});
+}
+
+// The add-in puts its account picker in the company box's place.
+outlook::FormTemplate contactTemplate() {
+    return formTemplate("IPM.Contact", {"General",
+                                        {control("CompanyLabel", "Label", 8, 44, 78, 12, "Company :"),
+                                         control("Company", "TextBox", 90, 42, 123.75, 15.75)}});
+}
+
+// The add-in places the activity details control on the empty page.
+outlook::FormTemplate activityTemplate() { return formTemplate("IPM.Appointment", {"Activity", {}}); }
+
+std::string page(std::string_view title, std::string_view body) {
+    return "<!DOCTYPE html>\r\n<html><head><meta charset=\"utf-8\"><title>" + std::string(title) +
+           "</title></head>\r\n<body><h1>" + std::string(title) + "</h1>\r\n" + std::string(body) +
+           "\r\n</body></html>\r\n";
+}
+
+void removeDatabase(const fs::path& file) {
+    // A journal left beside the old file would be played into the new one.
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) fs::remove(fs::path(file.string() + suffix));
+}
+
+}  // namespace
+
+bool holdsInstallation(const win::Installation& installation) {
+    for (const std::string& file : {installed::configurationFile(installation), installed::firstStartMarker(installation),
+                                    std::string(installed::Database)}) {
+        if (fs::exists(installation.resolve(file))) return true;
+    }
+    return false;
+}
+
+std::vector<std::string> setUpInstallation(const win::Installation& installation, const std::string& profile,
+                                           bool replace) {
+    win::ScopedInstallation scope(installation);
+    outlook::Namespace::storeFileOf(profile);  // a profile that cannot name a store stops us before any file is written
+    if (holdsInstallation(installation) && !replace) {
+        throw UserError("there is an installation in " + installation.root().string() +
+                        " already; --force installs over it");
+    }
+    installation.createLayout();
+    std::vector<std::string> written;
+
+    const std::string configuration = installed::configurationFile(installation);
+    writeTextFile(installation, configuration, configurationText());
+    written.push_back(configuration);
+    const std::string marker = installed::firstStartMarker(installation);
+    writeTextFile(installation, marker, std::string(installed::DataDrive) + "\r\n");
+    written.push_back(marker);
+
+    const fs::path database = installation.resolve(installed::Database);
+    removeDatabase(database);
+    fs::create_directories(database.parent_path());
+    db::createDatabase(database, db::databasePassword())->Close();
+    written.push_back(installed::Database);
+
+    for (const auto& [file, made] : {std::pair{installed::AccountTemplate, accountTemplate()},
+                                     std::pair{installed::ContactTemplate, contactTemplate()},
+                                     std::pair{installed::ActivityTemplate, activityTemplate()}}) {
+        const fs::path path = installation.resolve(file);
+        fs::create_directories(path.parent_path());
+        outlook::writeFormTemplate(path, made);
+        written.push_back(file);
+    }
+
+    const std::string home = page("Quillmark", "<p>Your accounts, contacts, activities and mail history, "
+                                               "inside your mail client.</p>");
+    const std::string help = page("Quillmark help",
+                                  "<p>Open an account from the Quillmark Accounts folder to see its contacts. "
+                                  "Process Mails on the Quillmark toolbar records the mail waiting in your Inbox "
+                                  "against the accounts and contacts whose addresses it carries.</p>");
+    writeTextFile(installation, installed::HelpPage, help);
+    written.push_back(installed::HelpPage);
+    for (const char* file : {installed::HomePage, installed::DataDriveHomePage}) {
+        writeTextFile(installation, file, home);
+        written.push_back(file);
+    }
+
+    // The first start offers the store's user for registration: a new store's user is its profile.
+    auto store = outlook::Namespace::openProfile(profile);
+    if (store->currentUser().empty()) store->setCurrentUser(profile);
+    written.push_back("the message store of the profile " + profile);
+    outlook::registerAddIn(addin::AddInClassId);
+    written.push_back(std::string(outlook::AddInListFile) + " naming " + std::string(addin::AddInClassId));
+    return written;
+}
+
+}  // namespace qm

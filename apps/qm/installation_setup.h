@@ -1,0 +1,40 @@
+#pragma once
+// A fresh installation laid out under a root, as the installer leaves it: the configuration file
+// and the first-start marker in the system directory, the database, the form templates, the home
+// and help pages, the profile's message store and the add-in named in the client's list.
+// `qm install` and `qm demo` both make their installation here.
+
+#include "platform/win/installation.h"
+
+#include <string>
+#include <vector>
+
+namespace qm {
+
+// Where the installer puts things, as Windows-style paths of the installation.
+namespace installed {
+inline constexpr const char* LocalDrive = "C:";
+inline constexpr const char* DataDrive = "D:";
+inline constexpr const char* Database = "D:\\Data\\Quillmark.MDB";
+inline constexpr const char* AccountTemplate = "D:\\Templates\\ORVKACCT.OFT";
+inline constexpr const char* ContactTemplate = "D:\\Templates\\ORVKCONT.OFT";
+inline constexpr const char* ActivityTemplate = "D:\\Templates\\ORVKACTV.OFT";
+inline constexpr const char* HelpPage = "D:\\HTML\\QMhelp.htm";
+inline constexpr const char* HomePage = "C:\\Html\\QMHome.HTM";
+// The first start makes the marker's drive the local drive too, so the home page is there as well.
+inline constexpr const char* DataDriveHomePage = "D:\\HTML\\QMHome.HTM";
+std::string configurationFile(const win::Installation& installation);  // ...\SYSTEM\Quillmark.INI
+std::string firstStartMarker(const win::Installation& installation);   // ...\SYSTEM\QmConfig.Txt
+}  // namespace installed
+
+// True when the root already holds an installation: its configuration file, first-start marker
+// or database.
+bool holdsInstallation(const win::Installation& installation);
+
+// Lays out the installation for the mail profile and returns what it made, one line each, in
+// order (Windows-style paths of the files). Over an existing installation it raises qm::UserError unless `replace` is set; then
+// the database is made anew and the files are rewritten, while the profile's mail is kept.
+std::vector<std::string> setUpInstallation(const win::Installation& installation, const std::string& profile,
+                                           bool replace);
+
+}  // namespace qm
