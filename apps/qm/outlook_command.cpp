@@ -7,7 +7,6 @@
 
 #include "platform/outlook/attachments.h"
 #include "platform/outlook/item.h"
-#include "platform/outlook/namespace.h"
 #include "platform/outlook/recipients.h"
 #include "platform/outlook/session/inspector.h"
 #include "platform/outlook/session/session_user.h"
@@ -118,10 +117,6 @@ void runOutlook(const OutlookRequest& request, const std::vector<std::string>& w
 
     outlook::SessionOptions sessionOptions;
     sessionOptions.profile = options.profile;
-    // A store nobody named a user for belongs to the profile's user: the add-in registers that name.
-    if (outlook::Namespace::openProfile(options.profile)->currentUser().empty()) {
-        sessionOptions.currentUser = options.profile;
-    }
     outlook::SessionUser user(sessionOptions);
     try {
         user.startSession();

@@ -1,0 +1,33 @@
+#!/bin/sh
+# A new user's first and second start: qm install, then two mail sessions with the add-in.
+set -u
+qm="$1"
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+fail=0
+check() { # description command...
+    what="$1"; shift
+    "$@" || { echo "FAIL: $what"; fail=1; }
+}
+q() { "$qm" --root "$root" "$@"; }
+
+q install > /dev/null || { echo "FAIL: install"; exit 1; }
+# No terminal and no answer: the welcome question is a clear error, not a hang.
+q outlook wait < /dev/null > "$root/noanswer.txt" 2>&1
+check "an unanswered welcome question fails" test $? -eq 1
+check "the error names the question" grep -q 'Welcome to Quillmark' "$root/noanswer.txt"
+
+quiet() { "$@" > /dev/null; }
+check "first start" quiet q outlook --yes wait
+check "second start" quiet q outlook --yes wait
+
+ini="$root/WINDOWS/SYSTEM/Quillmark.INI"
+check "the profile is registered last" sh -c "tail -n 2 '$ini' | tr -d '\r' | tr '\n' '|' | grep -q '^\[REGISTERED USERS\]|Outlook|$'"
+check "the first-start marker is gone" test ! -e "$root/WINDOWS/SYSTEM/QmConfig.Txt"
+check "the accounts folder marker says Done" sh -c "tr -d '\r' < '$root/D/ORVAKPST.TXT' | grep -qx Done"
+trace=$(ls "$root"/D/CM*.LOG)
+check "the first start is traced as such" grep -q 'The User is getting into for the first time.' "$trace"
+check "the second start is traced as such" grep -q 'The user is NOT getting into for the first time.' "$trace"
+check "one accounts folder" test "$(q items 'Quillmark Accounts' | grep -c 'Quillmark Accounts: 0 items')" -eq 1
+check "codes come from the installation's counter" sh -c "'$qm' --root '$root' sql \"select Code from QMCONTROL where Type = 'CODE'\" | tail -n 1 | grep -qv '^1000$'"
+exit $fail
