@@ -9,6 +9,7 @@
 //   mail->ConnectToMe(); mail->InitPublicProps(); mail->OpenRecset();
 
 #include "common/qm_quill.h"
+#include "mailtrack/build.h"
 #include "platform/dao/dao.h"
 #include "platform/runtime/object.h"
 #include "platform/runtime/variant.h"
@@ -16,11 +17,6 @@
 #include <string>
 #include <string_view>
 
-#if QM_SYNMAIL_BUILD
-#define QM_UPDTMAIL_BUILD synchroniser_build
-#else
-#define QM_UPDTMAIL_BUILD addin_build
-#endif
 
 namespace mailtrack {
 inline namespace QM_UPDTMAIL_BUILD {
