@@ -14,9 +14,9 @@ constexpr FieldKind T = FieldKind::Text;
 constexpr FieldKind N = FieldKind::Number;
 constexpr FieldKind D = FieldKind::Date;
 
-std::vector<FieldSpec> texts(std::initializer_list<const char*> names) {
-    std::vector<FieldSpec> fields;
-    for (const char* name : names) fields.push_back(FieldSpec{name, T});
+std::vector<FieldLayout> texts(std::initializer_list<const char*> names) {
+    std::vector<FieldLayout> fields;
+    for (const char* name : names) fields.push_back(FieldLayout{name, T});
     return fields;
 }
 
@@ -26,7 +26,7 @@ void append(std::vector<T>& to, const std::vector<T>& more) {
 }
 
 // The address fields of accounts; contacts spell the office post-office box with one "f".
-std::vector<FieldSpec> addressFields(const char* officePostOfficeBox) {
+std::vector<FieldLayout> addressFields(const char* officePostOfficeBox) {
     return texts({"BusinessAddress", "BusinessAddressCity", "BusinessAddressCountry", "BusinessAddressPostOfficeBox",
                   "BusinessAddressPostalCode", "BusinessAddressState", "BusinessAddressStreet", "City", "Country/Region",
                   "Department", "Location", "MailingAddress", "OfficeLocation", "OfficeLocationCity",
@@ -35,15 +35,15 @@ std::vector<FieldSpec> addressFields(const char* officePostOfficeBox) {
 }
 
 // The upper-cased, trimmed e-mail fields that mail tracking matches addresses against.
-std::vector<IndexSpec> emailIndexes(const std::string& table) {
+std::vector<IndexLayout> emailIndexes(const std::string& table) {
     return {{table + "_EmailKey", "UCase(Trim([E-mail]))"},
             {table + "_Email2Key", "UCase(Trim([E-mail2]))"},
             {table + "_Email3Key", "UCase(Trim([E-mail3]))"},
             {table + "_Email", "[E-mail]"}};
 }
 
-TableSpec account() {
-    TableSpec t{"QMACCOUNT", texts({"AccountId", "Account", "EntryId", "IsSynchronised"}), {}};
+TableLayout account() {
+    TableLayout t{"QMACCOUNT", texts({"AccountId", "Account", "EntryId", "IsSynchronised"}), {}};
     t.fields.push_back({"LastActivitydate", D});
     t.fields.push_back({"Nextactivitydate", D});
     append(t.fields, addressFields("OfficeLocationPostOfficeBox"));
@@ -59,8 +59,8 @@ TableSpec account() {
     return t;
 }
 
-TableSpec contact() {
-    TableSpec t{"QMCONTACT",
+TableLayout contact() {
+    TableLayout t{"QMCONTACT",
                 texts({"ContactId", "Contact", "FullName", "FirstName", "MiddleName", "LastName", "Initials", "Title",
                        "Nickname", "FileAs", "JobTitle", "AssistantName", "ManagerName", "ReferredBy", "WebPage",
                        "PersonalHomePage", "AccountId", "Account", "EntryId", "IsSynchronised"}),
@@ -86,8 +86,8 @@ TableSpec contact() {
     return t;
 }
 
-TableSpec activity() {
-    TableSpec t{"QMACTIVITY",
+TableLayout activity() {
+    TableLayout t{"QMACTIVITY",
                 texts({"AuditNumber", "Entryid", "Accountid", "Account", "Contactid", "Contact", "Opportunityid",
                        "Opportunity"}),
                 {}};
@@ -105,8 +105,8 @@ TableSpec activity() {
     return t;
 }
 
-TableSpec audit() {
-    TableSpec t{"QMAUDIT",
+TableLayout audit() {
+    TableLayout t{"QMAUDIT",
                 texts({"EntryId", "Type", "CallOrType", "AccountID", "Account", "ContactID", "Contact", "OpportunityID",
                        "Opportunity"}),
                 {}};
@@ -125,8 +125,8 @@ TableSpec audit() {
     return t;
 }
 
-TableSpec opportunity() {
-    TableSpec t{"QMOPPORTUNITY",
+TableLayout opportunity() {
+    TableLayout t{"QMOPPORTUNITY",
                 texts({"Opportunityid", "Opportunity", "Accountid", "Account", "Contactid", "Contact", "Status"}),
                 {}};
     t.fields.push_back({"Probability", N});
@@ -141,22 +141,22 @@ TableSpec opportunity() {
     return t;
 }
 
-std::vector<TableSpec> makeTables() {
-    std::vector<TableSpec> all{account(), contact(), activity(), audit(), opportunity()};
-    TableSpec attachment{"QMATTACHMENT", texts({"EntryId", "AttachmentId", "OldFileName", "NewFileName"}), {}};
+std::vector<TableLayout> makeTables() {
+    std::vector<TableLayout> all{account(), contact(), activity(), audit(), opportunity()};
+    TableLayout attachment{"QMATTACHMENT", texts({"EntryId", "AttachmentId", "OldFileName", "NewFileName"}), {}};
     attachment.fields.push_back({"FileSize", N});
     attachment.indexes = {{"QMATTACHMENT_EntryId", "EntryId"}, {"QMATTACHMENT_AttachmentId", "AttachmentId"}};
     all.push_back(attachment);
-    all.push_back(TableSpec{"QMNOTES",
+    all.push_back(TableLayout{"QMNOTES",
                             texts({"Entryid", "Type", "NameId"}),
                             {{"QMNOTES_Entryid", "Entryid"}, {"QMNOTES_NameId", "Type, NameId"}}});
-    all.push_back(TableSpec{"QMCONTROL",
+    all.push_back(TableLayout{"QMCONTROL",
                             texts({"TYPE", "CODE", "Value"}),
                             {{"QMCONTROL_TypeCode", "TYPE, CODE"}, {"QMCONTROL_TypeValue", "TYPE, [Value]"}}});
-    all.push_back(TableSpec{"QMFIELD",
+    all.push_back(TableLayout{"QMFIELD",
                             texts({"Type", "FieldName", "XRDBFL", "XRFLNM", "XRFLTP", "XRFLEN"}),
                             {{"QMFIELD_TypeFieldName", "Type, FieldName"}}});
-    all.push_back(TableSpec{"qmMail", texts({"EntryID"}), {{"qmMail_EntryID", "EntryID"}}});
+    all.push_back(TableLayout{"qmMail", texts({"EntryID"}), {{"qmMail_EntryID", "EntryID"}}});
     return all;
 }
 
@@ -171,12 +171,12 @@ std::string ddlType(FieldKind kind) {
 
 }  // namespace
 
-const std::vector<TableSpec>& tables() {
-    static const std::vector<TableSpec> all = makeTables();
+const std::vector<TableLayout>& tables() {
+    static const std::vector<TableLayout> all = makeTables();
     return all;
 }
 
-const TableSpec& table(std::string_view name) {
+const TableLayout& table(std::string_view name) {
     for (const auto& t : tables()) {
         if (runtime::equalsNoCase(t.name, name)) return t;
     }

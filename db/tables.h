@@ -12,25 +12,25 @@ namespace db {
 
 enum class FieldKind { Text, Number, Date };
 
-struct FieldSpec {
+struct FieldLayout {
     std::string name;  // as the main writer spells it ("E-mail", "OfficeLocationPostOficeBox")
     FieldKind kind = FieldKind::Text;
 };
 
-struct IndexSpec {
+struct IndexLayout {
     std::string name;
     std::string keys;  // the dialect's key list: "AccountId", "TYPE, CODE", "UCase(Trim([E-mail]))"
 };
 
-struct TableSpec {
+struct TableLayout {
     std::string name;
-    std::vector<FieldSpec> fields;
-    std::vector<IndexSpec> indexes;
+    std::vector<FieldLayout> fields;
+    std::vector<IndexLayout> indexes;
 };
 
 // The ten tables the system's statements name, in the order they are made.
-const std::vector<TableSpec>& tables();
-const TableSpec& table(std::string_view name);  // any case; throws std::out_of_range when unknown
+const std::vector<TableLayout>& tables();
+const TableLayout& table(std::string_view name);  // any case; throws std::out_of_range when unknown
 
 // The name a field is offered under in QMFIELD: its column name without "/" and "-".
 std::string offeredFieldName(std::string_view column);

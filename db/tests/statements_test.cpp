@@ -240,7 +240,7 @@ std::vector<Statement> statements() {
     };
 }
 
-class SpecStatements : public ::testing::TestWithParam<Statement> {
+class SentStatements : public ::testing::TestWithParam<Statement> {
 protected:
     static void SetUpTestSuite() {
         database_ = std::make_unique<FreshDatabase>();
@@ -291,11 +291,11 @@ protected:
     static std::unique_ptr<FreshDatabase> database_;
 };
 
-std::unique_ptr<FreshDatabase> SpecStatements::database_;
+std::unique_ptr<FreshDatabase> SentStatements::database_;
 
 struct Undo {};
 
-TEST_P(SpecStatements, RunsAgainstANewDatabase) {
+TEST_P(SentStatements, RunsAgainstANewDatabase) {
     const Statement& s = GetParam();
     auto& d = **database_;
     switch (s.run) {
@@ -326,6 +326,6 @@ TEST_P(SpecStatements, RunsAgainstANewDatabase) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Spec, SpecStatements, ::testing::ValuesIn(statements()));
+INSTANTIATE_TEST_SUITE_P(System, SentStatements, ::testing::ValuesIn(statements()));
 
 }  // namespace

@@ -28,13 +28,13 @@ TEST(Tables, ANewDatabaseHasEveryFieldInItsType) {
     FreshDatabase database;
     auto& defs = database->TableDefs();
     ASSERT_EQ(defs.Count(), 10);
-    for (const auto& spec : db::tables()) {
-        const auto& def = defs.Item(spec.name);
-        ASSERT_EQ(def.Fields().size(), spec.fields.size()) << spec.name;
-        for (std::size_t i = 0; i < spec.fields.size(); ++i) {
+    for (const auto& layout : db::tables()) {
+        const auto& def = defs.Item(layout.name);
+        ASSERT_EQ(def.Fields().size(), layout.fields.size()) << layout.name;
+        for (std::size_t i = 0; i < layout.fields.size(); ++i) {
             const auto& field = def.Fields()[i];
-            EXPECT_EQ(field.name, spec.fields[i].name) << spec.name;
-            switch (spec.fields[i].kind) {
+            EXPECT_EQ(field.name, layout.fields[i].name) << layout.name;
+            switch (layout.fields[i].kind) {
                 case db::FieldKind::Text:
                     EXPECT_EQ(field.type, dao::dbText) << field.name;
                     EXPECT_EQ(field.size, 255) << field.name;

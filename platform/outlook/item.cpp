@@ -147,15 +147,15 @@ Variant Item::get(std::string_view name) const {
         for (const auto& attachment : attachments_->list()) size += attachment->size();
         return size;
     }
-    const PropertySpec* spec = findStandardProperty(kind_, key);
-    if (!spec) runtime::raise(runtime::err::NotSupported, "The item has no property " + std::string(name) + ".");
+    const StandardProperty* known = findStandardProperty(kind_, key);
+    if (!known) runtime::raise(runtime::err::NotSupported, "The item has no property " + std::string(name) + ".");
     if (kind_ == ItemKind::Note && key == "subject" && !values_.contains(key)) {
         // A note's subject is the first line of its text.
         const std::string body = text("Body");
         return body.substr(0, body.find_first_of("\r\n"));
     }
     const auto found = values_.find(key);
-    return found != values_.end() ? found->second : defaultValue(spec->type);
+    return found != values_.end() ? found->second : defaultValue(known->type);
 }
 
 std::string Item::text(std::string_view name) const { return runtime::toText(get(name)); }
@@ -172,11 +172,11 @@ void Item::set(std::string_view name, const Variant& value) {
         PropertyChange.raise(key == "to" ? "To" : key == "cc" ? "CC" : "BCC");
         return;
     }
-    const PropertySpec* spec = findStandardProperty(kind_, key);
-    if (!spec || spec->readOnly) {
+    const StandardProperty* known = findStandardProperty(kind_, key);
+    if (!known || known->readOnly) {
         runtime::raise(runtime::err::NotSupported, "The property " + std::string(name) + " cannot be set.");
     }
-    setValue(spec->name, value, true);
+    setValue(known->name, value, true);
 }
 
 void Item::setStored(std::string_view name, const Variant& value) {
@@ -192,22 +192,22 @@ void Item::setStored(std::string_view name, const Variant& value) {
         recipients_->replaceOf(type, runtime::toText(value));
         return;
     }
-    const PropertySpec* spec = findStandardProperty(kind_, key);
-    if (!spec) runtime::raise(runtime::err::NotSupported, "The item has no property " + std::string(name) + ".");
-    setValue(spec->name, value, false);
+    const StandardProperty* known = findStandardProperty(kind_, key);
+    if (!known) runtime::raise(runtime::err::NotSupported, "The item has no property " + std::string(name) + ".");
+    setValue(known->name, value, false);
 }
 
 void Item::setValue(std::string_view name, const Variant& value, bool notify) {
-    const PropertySpec* spec = findStandardProperty(kind_, name);
+    const StandardProperty* known = findStandardProperty(kind_, name);
     const std::string key = runtime::foldCase(name);
-    Variant converted = coerce(value, spec->type);
+    Variant converted = coerce(value, known->type);
     const auto found = values_.find(key);
-    const bool changed = found == values_.end() ? converted != defaultValue(spec->type) : found->second != converted;
+    const bool changed = found == values_.end() ? converted != defaultValue(known->type) : found->second != converted;
     values_[key] = std::move(converted);
     saved_ = false;
     if (!notify) return;
     afterSet(key);
-    if (changed) PropertyChange.raise(std::string(spec->name));
+    if (changed) PropertyChange.raise(std::string(known->name));
 }
 
 // What the mail client derived when a caller changed one property: the full name of a contact

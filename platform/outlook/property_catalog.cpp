@@ -14,7 +14,7 @@ namespace {
 
 using T = ValueType;
 
-const std::vector<PropertySpec> common{
+const std::vector<StandardProperty> common{
     {"Subject", T::Text},         {"Body", T::Text},
     {"Categories", T::Text},      {"Companies", T::Text},
     {"BillingInformation", T::Text}, {"Mileage", T::Text},
@@ -24,7 +24,7 @@ const std::vector<PropertySpec> common{
     {"LastModificationTime", T::Date, true},
 };
 
-const std::vector<PropertySpec> mail{
+const std::vector<StandardProperty> mail{
     {"To", T::Text},
     {"CC", T::Text},
     {"BCC", T::Text},
@@ -54,14 +54,14 @@ const std::vector<PropertySpec> mail{
     {"AutoForwarded", T::Boolean},
 };
 
-const std::vector<PropertySpec> post{
+const std::vector<StandardProperty> post{
     {"SenderName", T::Text, true},      {"SenderEmailAddress", T::Text, true},
     {"SenderEmailType", T::Text, true}, {"ReceivedTime", T::Date, true},
     {"SentOn", T::Date, true},          {"ExpiryTime", T::Date},
     {"HTMLBody", T::Text},
 };
 
-const std::vector<PropertySpec> appointment{
+const std::vector<StandardProperty> appointment{
     {"Start", T::Date},
     {"End", T::Date},
     {"Duration", T::Long},
@@ -80,7 +80,7 @@ const std::vector<PropertySpec> appointment{
     {"ReplyTime", T::Date},
 };
 
-const std::vector<PropertySpec> task{
+const std::vector<StandardProperty> task{
     {"StartDate", T::Date},       {"DueDate", T::Date},        {"DateCompleted", T::Date},
     {"Complete", T::Boolean},     {"PercentComplete", T::Long}, {"Status", T::Long},
     {"TotalWork", T::Long},       {"ActualWork", T::Long},     {"Owner", T::Text},
@@ -89,22 +89,22 @@ const std::vector<PropertySpec> task{
     {"IsRecurring", T::Boolean, true}, {"Ordinal", T::Long},   {"SchedulePlusPriority", T::Text},
 };
 
-const std::vector<PropertySpec> note{
+const std::vector<StandardProperty> note{
     {"Color", T::Long}, {"Height", T::Long}, {"Width", T::Long}, {"Left", T::Long}, {"Top", T::Long},
 };
 
-const std::vector<PropertySpec> journal{
+const std::vector<StandardProperty> journal{
     {"Type", T::Text},           {"Start", T::Date},         {"End", T::Date},
     {"Duration", T::Long},       {"ContactNames", T::Text},  {"DocPosted", T::Boolean},
     {"DocPrinted", T::Boolean},  {"DocRouted", T::Boolean},  {"DocSaved", T::Boolean},
 };
 
-const std::vector<PropertySpec> distributionList{
+const std::vector<StandardProperty> distributionList{
     {"DLName", T::Text},
 };
 
-std::vector<PropertySpec> contactProperties() {
-    std::vector<PropertySpec> list;
+std::vector<StandardProperty> contactProperties() {
+    std::vector<StandardProperty> list;
     for (std::string_view name : {
              "Account", "AssistantName", "AssistantTelephoneNumber", "Business2TelephoneNumber",
              "BusinessAddress", "BusinessAddressCity", "BusinessAddressCountry", "BusinessAddressPostalCode",
@@ -137,21 +137,21 @@ std::vector<PropertySpec> contactProperties() {
 }
 
 struct Catalog {
-    std::vector<const PropertySpec*> ordered;
-    std::map<std::string, const PropertySpec*> byFoldedName;
+    std::vector<const StandardProperty*> ordered;
+    std::map<std::string, const StandardProperty*> byFoldedName;
 
-    void add(const std::vector<PropertySpec>& specs) {
-        for (const auto& spec : specs) {
-            if (byFoldedName.emplace(runtime::foldCase(spec.name), &spec).second) ordered.push_back(&spec);
+    void add(const std::vector<StandardProperty>& properties) {
+        for (const auto& property : properties) {
+            if (byFoldedName.emplace(runtime::foldCase(property.name), &property).second) ordered.push_back(&property);
         }
     }
 };
 
 const Catalog& catalogOf(ItemKind kind) {
-    static const std::vector<PropertySpec> contact = contactProperties();
+    static const std::vector<StandardProperty> contact = contactProperties();
     static const std::map<ItemKind, Catalog> catalogs = [] {
         std::map<ItemKind, Catalog> all;
-        const std::map<ItemKind, const std::vector<PropertySpec>*> own{
+        const std::map<ItemKind, const std::vector<StandardProperty>*> own{
             {ItemKind::Mail, &mail},
             {ItemKind::MeetingRequest, &mail},
             {ItemKind::Report, &mail},
@@ -163,9 +163,9 @@ const Catalog& catalogOf(ItemKind kind) {
             {ItemKind::DistributionList, &distributionList},
             {ItemKind::Contact, &contact},
         };
-        for (const auto& [kind, specs] : own) {
+        for (const auto& [kind, properties] : own) {
             all[kind].add(common);
-            all[kind].add(*specs);
+            all[kind].add(*properties);
         }
         return all;
     }();
@@ -174,13 +174,13 @@ const Catalog& catalogOf(ItemKind kind) {
 
 }  // namespace
 
-const PropertySpec* findStandardProperty(ItemKind kind, std::string_view name) {
+const StandardProperty* findStandardProperty(ItemKind kind, std::string_view name) {
     const auto& byName = catalogOf(kind).byFoldedName;
     const auto found = byName.find(runtime::foldCase(name));
     return found == byName.end() ? nullptr : found->second;
 }
 
-std::span<const PropertySpec* const> standardProperties(ItemKind kind) { return catalogOf(kind).ordered; }
+std::span<const StandardProperty* const> standardProperties(ItemKind kind) { return catalogOf(kind).ordered; }
 
 runtime::DateValue noneDate() { return runtime::makeDateTime(4501, 1, 1); }
 

@@ -13,7 +13,7 @@ namespace outlook {
 
 enum class ValueType { Text, Long, Double, Boolean, Date };
 
-struct PropertySpec {
+struct StandardProperty {
     std::string_view name;
     ValueType type;
     // Set by the store or by an import only; a caller's assignment raises.
@@ -21,9 +21,9 @@ struct PropertySpec {
 };
 
 // The description of a stored standard property of the kind, or nullptr.
-const PropertySpec* findStandardProperty(ItemKind kind, std::string_view name);
+const StandardProperty* findStandardProperty(ItemKind kind, std::string_view name);
 // Every stored standard property of the kind, common ones first.
-std::span<const PropertySpec* const> standardProperties(ItemKind kind);
+std::span<const StandardProperty* const> standardProperties(ItemKind kind);
 
 // A property never set reads as this: empty text, 0, False, or the "none" date of 1 January 4501.
 runtime::Variant defaultValue(ValueType type);

@@ -39,8 +39,8 @@ public:
 
 private:
     Field resolve(const std::string& name) {
-        if (const PropertySpec* spec = findStandardProperty(kind_, name)) {
-            return {0, runtime::foldCase(spec->name), spec->type};
+        if (const StandardProperty* known = findStandardProperty(kind_, name)) {
+            return {0, runtime::foldCase(known->name), known->type};
         }
         if (auto type = state_.fieldType(folderId_, name)) return {1, runtime::foldCase(name), valueTypeOf(*type)};
         runtime::raise(runtime::err::UnknownProperty,

@@ -261,8 +261,8 @@ void StoreState::saveItem(Item& item) {
             insert.run();
         };
         for (const auto& [key, value] : item.values_) {
-            const PropertySpec* spec = findStandardProperty(item.kind_, key);
-            if (spec) put(0, std::string(spec->name), static_cast<int>(spec->type), spec->type, value);
+            const StandardProperty* known = findStandardProperty(item.kind_, key);
+            if (known) put(0, std::string(known->name), static_cast<int>(known->type), known->type, value);
         }
         put(0, "MessageClass", static_cast<int>(ValueType::Text), ValueType::Text, item.messageClass_);
         if (item.hasRecipients()) {

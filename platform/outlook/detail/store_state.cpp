@@ -83,12 +83,12 @@ CREATE TABLE IF NOT EXISTS changes (
     kind INTEGER NOT NULL);
 )sql";
 
-struct DefaultFolderSpec {
+struct DefaultFolderEntry {
     DefaultFolder number;
     std::string_view name;
 };
 
-constexpr std::array<DefaultFolderSpec, 10> defaultFolders{{
+constexpr std::array<DefaultFolderEntry, 10> defaultFolders{{
     {DefaultFolder::DeletedItems, "Deleted Items"},
     {DefaultFolder::Outbox, "Outbox"},
     {DefaultFolder::SentItems, "Sent Items"},
@@ -147,10 +147,10 @@ void StoreState::createDefaultFolders() {
         "VALUES (?, NULL, 'Personal Folders', 'personal folders', 0, NULL, 0)");
     root.bind(1, newEntryId()).run();
     const std::int64_t rootId = db_.lastInsertId();
-    for (const auto& spec : defaultFolders) {
-        const std::int64_t id = createFolder(rootId, spec.name, itemTypeOfDefaultFolder(spec.number));
+    for (const auto& wanted : defaultFolders) {
+        const std::int64_t id = createFolder(rootId, wanted.name, itemTypeOfDefaultFolder(wanted.number));
         Statement mark = db_.prepare("UPDATE folders SET default_folder = ? WHERE id = ?");
-        mark.bind(1, static_cast<int>(spec.number)).bind(2, id).run();
+        mark.bind(1, static_cast<int>(wanted.number)).bind(2, id).run();
     }
 }
 

@@ -129,8 +129,8 @@ json itemToJson(const Item& item, const JsonOptions& options) {
     object["MessageClass"] = item.messageClass();
     object["Subject"] = item.text("Subject");
     object["UnRead"] = item.get("UnRead").asBoolean();
-    for (const PropertySpec* spec : standardProperties(item.kind())) {
-        const std::string name(spec->name);
+    for (const StandardProperty* known : standardProperties(item.kind())) {
+        const std::string name(known->name);
         if (object.contains(name)) continue;
         const bool derived = item.hasRecipients() && (name == "To" || name == "CC" || name == "BCC");
         if (derived || item.isSet(name)) object[name] = toJson(item.get(name));
@@ -195,9 +195,9 @@ ItemPtr itemFromJson(const json& object, const FolderPtr& folder) {
         const std::string folded = runtime::foldCase(key);
         if (ownKeys().contains(folded)) continue;
         if (ownRecipients && (folded == "to" || folded == "cc" || folded == "bcc")) continue;
-        const PropertySpec* spec = findStandardProperty(item->kind(), key);
-        if (!spec) runtime::raise(runtime::err::NotSupported, "A " + item->typeName() + " has no property " + key + ".");
-        item->setStored(spec->name, fromJson(value, spec->type, key));
+        const StandardProperty* known = findStandardProperty(item->kind(), key);
+        if (!known) runtime::raise(runtime::err::NotSupported, "A " + item->typeName() + " has no property " + key + ".");
+        item->setStored(known->name, fromJson(value, known->type, key));
     }
     if (object.contains("UserProperties")) {
         const json types = object.value("UserPropertyTypes", json::object());
