@@ -21,6 +21,13 @@ struct AddInState {
 
     bool synchronisingNow = false;
     bool newMailRunning = false;
+    // While a mail is being sent no new-mail pass starts.
+    bool sending = false;
+    // Set as a pass or a send starts; the conflict message shows only while it stays set.
+    bool conflictMessageAllowed = false;
+    // Items met in conflict during the pass.
+    int conflictCount = 0;
+    bool statusWindowLoaded = false;
     bool statusMayClose = false;
     // After start-up every arrival pass only marks new mail for later.
     bool deferArrivals = false;

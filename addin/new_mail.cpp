@@ -11,17 +11,18 @@ MailPassRunner& currentRunner() {
 
 }  // namespace
 
-void runMailPass(const std::shared_ptr<outlook::Application>& application, MailPass pass) {
+void runMailPass(const std::shared_ptr<outlook::Application>& application, const common::QMQuill& addinQuill,
+                 MailPass pass) {
     auto& state = addInState();
     if (state.newMailRunning) return;
     state.newMailRunning = true;
     struct Done {
         ~Done() { addInState().newMailRunning = false; }
     } done;
-    currentRunner()(application, pass);
+    currentRunner()(application, addinQuill, pass);
 }
 
-void processNewMail(const std::shared_ptr<outlook::Application>&, MailPass) {}
+void processNewMail(const std::shared_ptr<outlook::Application>&, const common::QMQuill&, MailPass) {}
 
 ScopedMailPassRunner::ScopedMailPassRunner(MailPassRunner runner) : previous_(std::exchange(currentRunner(), std::move(runner))) {}
 

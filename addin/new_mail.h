@@ -1,9 +1,11 @@
 #pragma once
-// New-mail processing: where the arrival pass and the toolbar's pass start. The passes over the
-// Inbox come with mail tracking; until then a pass finds nothing to do.
+// New-mail processing: the handler of the client's NewMail, also run by start-up and by the
+// toolbar's command. The arrival pass (NewMail, start-up) and the command pass walk the unread
+// mail of the Inbox and record it against the accounts and contacts its sender names.
 
 #include "addin/addin_state.h"
 
+#include "common/qm_quill.h"
 #include "platform/outlook/session/application.h"
 
 #include <functional>
@@ -11,11 +13,15 @@
 
 namespace addin {
 
-using MailPassRunner = std::function<void(const std::shared_ptr<outlook::Application>&, MailPass)>;
+// addinQuill is the add-in's own foundation: its usable flag, data drive and mail log.
+using MailPassRunner =
+    std::function<void(const std::shared_ptr<outlook::Application>&, const common::QMQuill& addinQuill, MailPass)>;
 
 // Runs one pass through the runner in place (processNewMail unless replaced).
-void runMailPass(const std::shared_ptr<outlook::Application>& application, MailPass pass);
-void processNewMail(const std::shared_ptr<outlook::Application>& application, MailPass pass);
+void runMailPass(const std::shared_ptr<outlook::Application>& application, const common::QMQuill& addinQuill,
+                 MailPass pass);
+void processNewMail(const std::shared_ptr<outlook::Application>& application, const common::QMQuill& addinQuill,
+                    MailPass pass);
 
 // Replaces the runner for the life of the object (tests watch the passes through it).
 class ScopedMailPassRunner {

@@ -3,6 +3,7 @@
 #include "addin/addin_helpers.h"
 #include "addin/addin_state.h"
 #include "addin/new_mail.h"
+#include "addin/sent_mail.h"
 #include "addin/startup_forms.h"
 
 #include "common/configuration_items.h"
@@ -337,14 +338,18 @@ void QuillOrvakClass::startUp(const std::string& progId, Stage& stage) {
     }
 
     WriteComFile("Calling new mail.");
-    connections_.push_back(application_->NewMail.connect([app = std::weak_ptr(application_)] {
+    connections_.push_back(application_->NewMail.connect([this, app = std::weak_ptr(application_)] {
         if (auto application = app.lock(); application && !addInState().synchronisingNow) {
-            runMailPass(application, MailPass::Arrival);
+            runMailPass(application, quill_, MailPass::Arrival);
         }
     }));
+    connections_.push_back(
+        application_->ItemSend.connect([this, app = std::weak_ptr(application_)](const outlook::ItemPtr& item, bool& cancel) {
+            if (auto application = app.lock()) processSentMail(application, quill_, item, cancel);
+        }));
     state.dateFormat = userDateFormat();
     state.deferArrivals = true;
-    if (quill_.configurationUsable()) runMailPass(application_, MailPass::Arrival);
+    if (quill_.configurationUsable()) runMailPass(application_, quill_, MailPass::Arrival);
     WriteComFile("Finished calling new mail.");
 
     WriteComFile("Starting the code which removes any inspectors from memory");
@@ -497,7 +502,7 @@ void QuillOrvakClass::processMails() {
     auto& state = addInState();
     if (state.synchronisingNow || state.newMailRunning) return;
     state.mailRunFromButton = true;
-    runMailPass(application_, MailPass::Command);
+    runMailPass(application_, quill_, MailPass::Command);
 }
 
 // Shutdown ----------------------------------------------------------------------------------------

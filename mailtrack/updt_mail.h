@@ -46,6 +46,33 @@ public:
     void ChkToccLstR(const std::string& ToCcLst, const std::string& sTYPE);
     void ChkToccLstNR(const std::string& ToCcLst, const std::string& sTYPE);
 
+    // History rows of type MAIL, from the lists matching left behind. sTbl is "QMACCOUNT" or
+    // "QMCONTACT" (any case, blanks around it ignored); false when the writer failed.
+    bool UpdateRQmAuditFromSend(const std::string& sTbl);
+    bool UpdateRQmAuditFromIn(const std::string& sTbl);
+    // One row per address no account or contact holds (sent mail).
+    bool UpdateNRQmAuditFromSend();
+    // The one row of a received mail from an unknown sender; false when that mail has it already.
+    bool UpdateInMailNRQmAudit();
+    bool UpdateRNRQmAuditWithSGERID(const std::string& sPassedSGCODE, const std::string& sPassedSGERID);
+
+    // Whether a mail is recorded already: by its entry identifier, or by its mail code (which
+    // also sets sCallOrType to "I", "O" or "B").
+    bool Chk_RNRSearchErid(const std::string& sSearchErid);
+    bool Chk_RNRSearchSGCODE(const std::string& sSearchSGCode);
+#if !QM_SYNMAIL_BUILD
+    // Sets bChkErid and bChkCODE; always true.
+    bool Chk_RNREridSGCODE(const std::string& sSearchErid, const std::string& sSearchSGCode);
+#endif
+
+    // Codes from the one counter: blank (or "-1", or "False" for attachments) when none was issued.
+    std::string NewSGCODE(const std::string& sTYPE);
+    std::string NewAttachmentID(const std::string& sAtchFileNm);
+    // The QMATTACHMENT row of one stored file of the mail sMailEntryID.
+    bool UpdateQmAttachment(const std::string& soldName, const std::string& sNewName, const std::string& sAttachmentID);
+    // The part of tmp before the first search; tmp keeps what follows it (or becomes empty).
+    static std::string Token(std::string& tmp, const std::string& search);
+
     // The library log, data drive "\QM" + yymmdd + ".LOG".
     void WriteOTLogFile(std::string_view LogMsg) const;
     // The synchroniser build's error log, data drive "\WY" + yymmdd + ".LOG"; the add-in's build

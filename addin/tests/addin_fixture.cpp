@@ -2,6 +2,7 @@
 
 #include "addin/addin_class_id.h"
 #include "addin/quill_connect.h"
+#include "mailtrack/updt_mail.h"
 
 #include "db/password.h"
 #include "db/tables.h"
@@ -50,6 +51,7 @@ AddInFixture::AddInFixture()
                                formWith("IPM.Contact", "General", {control("Company", "TextBox"), control("CompanyLabel", "Label")}));
     outlook::writeFormTemplate(installation_.path("D:\\Templates\\ORVKACTV.OFT"), formWith("IPM.Appointment", "Activity", {}));
     registerAddInClass();
+    mailtrack::registerUpdtMailClass();
     outlook::registerAddIn(AddInClassId);
 }
 

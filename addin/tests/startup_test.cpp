@@ -223,7 +223,7 @@ TEST(AddInCommands, ProcessMailsStandsAsideWhileTheSynchroniserRuns) {
     AddInFixture fixture;
     expectWelcome(fixture, ui::vbYes);
     std::vector<addin::MailPass> passes;
-    addin::ScopedMailPassRunner runner([&](const auto&, addin::MailPass pass) { passes.push_back(pass); });
+    addin::ScopedMailPassRunner runner([&](const auto&, const auto&, addin::MailPass pass) { passes.push_back(pass); });
     auto session = fixture.session();
     session->startSession();
     ASSERT_EQ(passes, std::vector<addin::MailPass>{addin::MailPass::Arrival}) << "the start-up pass";

@@ -1,14 +1,16 @@
-// The add-in in `qm outlook`: its class made creatable for the mail client's list of add-ins, and
+// The add-in in `qm outlook`: its class and the mail tracking class it creates made creatable, and
 // the actions that press its commands.
 
 #include "addin/quill_connect.h"
 #include "apps/qm/outlook_actions.h"
+#include "mailtrack/updt_mail.h"
 
 namespace qm {
 namespace {
 
 const bool addInRegistered = [] {
     addin::registerAddInClass();
+    mailtrack::registerUpdtMailClass();
     return true;
 }();
 

@@ -1,0 +1,46 @@
+#include "addin/mail_tracking.h"
+
+#include "mailtrack/attachment_store.h"
+#include "platform/outlook/attachments.h"
+#include "platform/outlook/item.h"
+#include "platform/runtime/registry.h"
+#include "platform/runtime/skip.h"
+#include "platform/runtime/text.h"
+
+namespace addin {
+
+MailTracker openMailTracker() {
+    MailTracker tracker;
+    runtime::skipErrors([&] {
+        tracker = std::dynamic_pointer_cast<mailtrack::UpdtMail>(
+            runtime::registry().createObject(mailtrack::UpdtMailClassId));
+    });
+    if (!tracker) return nullptr;
+    tracker->ConnectToMe();
+    tracker->InitPublicProps();
+    tracker->OpenRecset();
+    return tracker;
+}
+
+void closeMailTracker(MailTracker& tracker) {
+    if (tracker) tracker->DisconnectFromMe();
+    tracker.reset();
+}
+
+void storeAttachments(mailtrack::UpdtMail& tracker, const std::string& dataDrive, const outlook::Item& mail,
+                      const std::function<void(std::string_view)>& log) {
+    // A copy: storing must not be disturbed by the list changing under it.
+    const auto attachments = mail.attachments()->list();
+    for (const auto& attachment : attachments) {
+        const std::string code = runtime::trim(tracker.NewAttachmentID(attachment->fileName()));
+        if (code.empty()) {
+            log("Error in generating Attahcment ID");
+            continue;
+        }
+        const auto stored = mailtrack::storeAttachment(dataDrive, *attachment);
+        log("Attachment Saved : sOldName : " + stored.oldName + " : sNewName : " + stored.newName);
+        tracker.UpdateQmAttachment(stored.oldName, stored.newName, code);
+    }
+}
+
+}  // namespace addin

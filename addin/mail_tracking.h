@@ -1,0 +1,28 @@
+#pragma once
+// What the new-mail passes and the send handler share: the mail tracking object of one pass or
+// one send, and the storing of a recorded mail's attachments.
+
+#include "mailtrack/updt_mail.h"
+#include "platform/outlook/forward.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace addin {
+
+using MailTracker = std::shared_ptr<mailtrack::UpdtMail>;
+
+// Created by its class identifier, then ConnectToMe, InitPublicProps and OpenRecset; nullptr
+// when the class cannot be created.
+MailTracker openMailTracker();
+// DisconnectFromMe when there is an object, and the object released.
+void closeMailTracker(MailTracker& tracker);
+
+// Every attachment of the recorded mail, in order: a code drawn, the file stored by the store's
+// naming rule and its row added; each step's line goes to the log. A failed save raises.
+void storeAttachments(mailtrack::UpdtMail& tracker, const std::string& dataDrive, const outlook::Item& mail,
+                      const std::function<void(std::string_view)>& log);
+
+}  // namespace addin

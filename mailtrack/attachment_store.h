@@ -1,0 +1,26 @@
+#pragma once
+// The attachment store, data drive + "\Documents\": every stored attachment is one file there. A
+// file keeps its plain name unless that name is taken; then "_1", "_2", … go before its extension
+// (Offer.doc, Offer_1.doc, Offer_2.doc; README, README_1). Whatever name a mail claims, only its
+// plain file name is used, so no attachment is written outside the store.
+
+#include "mailtrack/build.h"
+#include "platform/outlook/forward.h"
+
+#include <string>
+
+namespace mailtrack {
+inline namespace QM_UPDTMAIL_BUILD {
+
+struct StoredAttachment {
+    std::string oldName;  // the attachment's plain file name
+    std::string newName;  // the name of the file in the store
+};
+
+// Saves the attachment into the store under the name the rule gives and returns both names. The
+// chosen name is taken before the save, so two callers never store under one name. A failed save
+// leaves no file behind and raises its error (the caller's concern).
+StoredAttachment storeAttachment(const std::string& dataDrive, const outlook::Attachment& attachment);
+
+}  // namespace QM_UPDTMAIL_BUILD
+}  // namespace mailtrack
