@@ -28,7 +28,8 @@ void closeMailTracker(MailTracker& tracker) {
 }
 
 void storeAttachments(mailtrack::UpdtMail& tracker, const std::string& dataDrive, const outlook::Item& mail,
-                      const std::function<void(std::string_view)>& log) {
+                      const std::function<void(std::string_view)>& log,
+                      const std::function<void(const runtime::RuntimeError&)>& failed) {
     // A copy: storing must not be disturbed by the list changing under it.
     const auto attachments = mail.attachments()->list();
     for (const auto& attachment : attachments) {
@@ -37,7 +38,14 @@ void storeAttachments(mailtrack::UpdtMail& tracker, const std::string& dataDrive
             log("Error in generating Attahcment ID");
             continue;
         }
-        const auto stored = mailtrack::storeAttachment(dataDrive, *attachment);
+        mailtrack::StoredAttachment stored;
+        try {
+            stored = mailtrack::storeAttachment(dataDrive, *attachment);
+        } catch (const runtime::RuntimeError& error) {
+            if (!failed) throw;
+            failed(error);
+            continue;
+        }
         log("Attachment Saved : sOldName : " + stored.oldName + " : sNewName : " + stored.newName);
         tracker.UpdateQmAttachment(stored.oldName, stored.newName, code);
     }

@@ -3,6 +3,7 @@
 // one send, and the storing of a recorded mail's attachments.
 
 #include "mailtrack/updt_mail.h"
+#include "platform/runtime/error.h"
 #include "platform/outlook/forward.h"
 
 #include <functional>
@@ -21,8 +22,10 @@ MailTracker openMailTracker();
 void closeMailTracker(MailTracker& tracker);
 
 // Every attachment of the recorded mail, in order: a code drawn, the file stored by the store's
-// naming rule and its row added; each step's line goes to the log. A failed save raises.
+// naming rule and its row added; each step's line goes to the log. A file that cannot be copied
+// is handed to failed and the next one goes on; without failed the error is raised.
 void storeAttachments(mailtrack::UpdtMail& tracker, const std::string& dataDrive, const outlook::Item& mail,
-                      const std::function<void(std::string_view)>& log);
+                      const std::function<void(std::string_view)>& log,
+                      const std::function<void(const runtime::RuntimeError&)>& failed = {});
 
 }  // namespace addin

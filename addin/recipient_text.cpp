@@ -1,7 +1,49 @@
 #include "addin/recipient_text.h"
 
+#include "platform/runtime/text.h"
+
 namespace addin {
 
-std::string recipientText(std::string_view, std::string_view, std::string_view) { return ""; }
+namespace {
+
+constexpr std::string_view DisplayFormSuffix = " (E-mail)";
+
+bool holds(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+bool holdsNoCase(std::string_view text, std::string_view upperPart) { return holds(runtime::ucase(text), upperPart); }
+
+// A text that begins with the quote loses it and the last quote that closes it.
+std::string unwrap(std::string text, char quote) {
+    text = runtime::trim(text);
+    if (text.empty() || text.front() != quote) return text;
+    text.erase(0, 1);
+    if (const auto closing = text.rfind(quote); closing != std::string::npos) text.erase(closing, 1);
+    return runtime::trim(text);
+}
+
+}  // namespace
+
+std::string withoutQuotes(std::string_view text) { return unwrap(unwrap(std::string(text), '\''), '"'); }
+
+std::string recipientText(std::string_view address, std::string_view name, std::string_view entryText) {
+    std::string text;
+    if (!runtime::trim(address).empty()) {
+        if (holds(address, "/")) {
+            text = runtime::trim(name);
+            if (!holdsNoCase(name, "(E-MAIL")) text += DisplayFormSuffix;
+        }
+        if (holds(address, "@")) text = runtime::trim(address);
+    }
+    if (runtime::trim(text).empty() && !runtime::trim(entryText).empty()) {
+        if (holds(entryText, "@"))
+            text = entryText;
+        else if (!holdsNoCase(entryText, "E-MAIL"))
+            text = std::string(entryText) + std::string(DisplayFormSuffix);
+    }
+    if (runtime::trim(text).empty()) return "";
+    text = withoutQuotes(text);
+    if (!holds(text, "@") && !holdsNoCase(text, "(E-MAIL)")) text = runtime::trim(text) + std::string(DisplayFormSuffix);
+    return runtime::trim(text);
+}
 
 }  // namespace addin
