@@ -1,12 +1,15 @@
 // qm demo: Quillmark at work in a scratch installation: the shipped mailbox and contacts come in,
-// the mail client starts for the first time with the add-in, and what the database then holds is
-// shown. Only what really happened is printed.
+// the mail client starts for the first time with the add-in, the accounts and contacts are entered,
+// the waiting mail is recorded and one mail is sent, and what the database then holds is shown.
+// Only what really happened is printed.
 
 #include "apps/qm/commands.h"
 #include "apps/qm/installation_setup.h"
+#include "apps/qm/mail_marks.h"
 
 #include "addin/addin_class_id.h"
 #include "db/password.h"
+#include "db/sql_text.h"
 #include "db/tables.h"
 #include "platform/dao/dao.h"
 #include "platform/outlook/folder.h"
@@ -17,6 +20,7 @@
 #include "platform/outlook/import/vcard_import.h"
 #include "platform/outlook/namespace.h"
 #include "platform/outlook/session/application.h"
+#include "platform/outlook/session/inspector.h"
 #include "platform/outlook/session/session_user.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/registry.h"
@@ -86,18 +90,75 @@ void firstStart(const std::string& profile) {
     std::cout << (closed ? "The mail client closed.\n" : "The mail client closed with a window kept open.\n");
 }
 
-// What the start-up mail pass left on the shipped mail.
+struct DemoContact {
+    const char* id;
+    const char* name;
+    const char* address;
+};
+
+struct DemoAccount {
+    const char* id;
+    const char* name;
+    const char* address;
+    std::vector<DemoContact> contacts;
+};
+
+const std::vector<DemoAccount> DemoAccounts = {
+    {"9001", "Harbourlight Outfitters", "orders@harbourlight.example",
+     {{"9101", "Nora Vance", "nora.vance@harbourlight.example"}, {"9102", "Mira Oduya", "mira.oduya@harbourlight.example"}}},
+    {"9002", "Kestrel Mills", "info@kestrelmills.example", {{"9103", "Jonas Brandt", "jonas.brandt@kestrelmills.example"}}},
+};
+
+// The salesperson's accounts and contacts, entered straight into the database as `qm sql` would.
+void enterDirectory(const win::Installation& installation) {
+    auto database = dao::OpenDatabase(installation.resolve(installed::Database), false, false,
+                                      db::connectText(db::databasePassword()));
+    using db::sqlText;
+    for (const auto& account : DemoAccounts) {
+        database->Execute("insert into QMACCOUNT (AccountId, Account, IsSynchronised, [E-Mail]) values (" +
+                          sqlText(account.id) + ", " + sqlText(account.name) + ", '1', " + sqlText(account.address) + ")");
+        for (const auto& contact : account.contacts) {
+            database->Execute("insert into QMCONTACT (ContactId, Contact, FullName, AccountId, Account, IsSynchronised, "
+                              "[E-Mail]) values (" + sqlText(contact.id) + ", " + sqlText(contact.name) + ", " +
+                              sqlText(contact.name) + ", " + sqlText(account.id) + ", " + sqlText(account.name) +
+                              ", '1', " + sqlText(contact.address) + ")");
+        }
+    }
+    database->Close();
+    std::cout << "Entered " << DemoAccounts.size() << " accounts and their contacts into the database.\n";
+}
+
+// The next day's work: the toolbar's Process Mails records the waiting mail, then a mail with an
+// attachment goes to a contact and to an address nobody holds.
+void workInTheClient(const std::string& profile) {
+    std::cout << "The mail client starts again; Process Mails is pressed and one mail is sent.\n";
+    ui::TerminalOptions answers;
+    answers.yes = true;
+    ui::TerminalUser person(answers, ui::Terminal::standard());
+    ui::ScopedDesktop desktop(person);
+    outlook::SessionOptions options;
+    options.profile = profile;
+    outlook::SessionUser user(options);
+    user.startSession();
+    user.wait();
+    user.click("Process Mails");
+
+    auto window = user.compose(outlook::ItemType::Mail);
+    const outlook::ItemPtr mail = window->currentItem();
+    mail->recipients()->add("nora.vance@harbourlight.example", outlook::RecipientType::To);
+    mail->recipients()->add("buyer@newprospect.example", outlook::RecipientType::CC);
+    user.type(window, "Subject", "Spring order: Nora's quote accepted");
+    user.type(window, "Body", "Please find the signed order attached.");
+    const std::string order = "Order 2001-117\n40 jackets, 60 trousers\n";
+    mail->attachments()->addContent("order.txt", {order.begin(), order.end()});
+    user.press(window, "Send");
+    std::cout << (window->isOpen() ? "The mail was not sent.\n" : "Sent \"" + mail->text("Subject") + "\".\n");
+    user.endSession();
+}
+
+// What the mail passes left on the shipped mail.
 void tellMailMarks(const std::string& profile) {
-    auto ns = outlook::Namespace::openProfile(profile);
-    std::size_t mails = 0, later = 0, recorded = 0;
-    ns->getDefaultFolder(outlook::DefaultFolder::Inbox)->items()->forEach([&](const outlook::ItemPtr& item) {
-        ++mails;
-        const auto marks = item->userProperties();
-        if (runtime::toText(marks->value("ORVAKProcLater")) == "1") ++later;
-        if (runtime::toText(marks->value("ORVAKPROCESSED")) == "1") ++recorded;
-    });
-    std::cout << "The Inbox holds " << mails << " mails: " << later << " marked to be recorded later, " << recorded
-              << " recorded.\n";
+    std::cout << describe(inboxMarks(*outlook::Namespace::openProfile(profile))) << "\n";
 }
 
 std::string cell(const runtime::Variant& value) {
@@ -128,6 +189,10 @@ void summarise(const win::Installation& installation) {
     }
     listRows(*database, "Accounts:", "select AccountId, Account from QMACCOUNT order by Account");
     listRows(*database, "Contacts:", "select ContactId, FullName, Account, [E-mail] from QMCONTACT order by FullName");
+    listRows(*database, "Mail history (mail code, I received / O sent, account, contact or address, subject):",
+             "select MailID, CallOrType, Account, Contact, Summary from QMAUDIT where Type = 'MAIL' order by MailID");
+    listRows(*database, "Stored attachments (name in the mail, name in D:\\Documents):",
+             "select OldFileName, NewFileName from QMATTACHMENT");
     database->Close();
 }
 
@@ -156,6 +221,11 @@ void runDemo(const GlobalOptions& options) {
     importShipped(options.profile);
     firstStart(options.profile);
     tellMailMarks(options.profile);
+    if (runtime::registry().isRegistered(addin::AddInClassId)) {
+        enterDirectory(installation);
+        workInTheClient(options.profile);
+        tellMailMarks(options.profile);
+    }
     summarise(installation);
     showLogs(installation);
     std::cout << "Look around with: qm --root " << installation.root().string() << " items Inbox\n";

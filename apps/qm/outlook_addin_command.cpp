@@ -2,6 +2,7 @@
 // the actions that press its commands.
 
 #include "addin/quill_connect.h"
+#include "apps/qm/mail_marks.h"
 #include "apps/qm/outlook_actions.h"
 #include "mailtrack/updt_mail.h"
 
@@ -25,7 +26,10 @@ const OutlookActionRegistration synchroniseAction{
 
 const OutlookActionRegistration processMailsAction{
     {"process-mails", "process-mails", "Record the waiting mail (the toolbar's Process Mails)", 0, {},
-     [](OutlookActionContext& context, const OutlookActionArgs&) { press(context, "Process Mails"); }}};
+     [](OutlookActionContext& context, const OutlookActionArgs&) {
+         press(context, "Process Mails");
+         context.out << describe(inboxMarks(*context.user.store())) << "\n";
+     }}};
 
 }  // namespace
 }  // namespace qm

@@ -8,8 +8,10 @@
 #include "platform/outlook/attachments.h"
 #include "platform/outlook/item.h"
 #include "platform/outlook/recipients.h"
+#include "platform/outlook/user_properties.h"
 #include "platform/outlook/session/inspector.h"
 #include "platform/outlook/session/session_user.h"
+#include "platform/runtime/convert.h"
 #include "platform/runtime/text.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/terminal_user.h"
@@ -184,7 +186,10 @@ void send(OutlookActionContext& context, const OutlookActionArgs& args) {
         window->close(outlook::CloseMode::Discard);
         throw UserError("the mail \"" + subject + "\" was not sent");
     }
-    context.out << "Sent \"" << subject << "\" to " << mail->text("To") << "\n";
+    // The subject as it went: the add-in may have cleaned it.
+    context.out << "Sent \"" << mail->text("Subject") << "\" to " << mail->text("To") << "\n";
+    if (const auto code = mail->userProperties()->find("ZIVAZIZAVIZ"))
+        context.out << "Recorded under the mail code " << runtime::toText(code->value()) << "\n";
 }
 
 void click(OutlookActionContext& context, const OutlookActionArgs& args) {
