@@ -1,0 +1,128 @@
+#include "addin/mail_pass.h"
+
+#include "addin/received_mail.h"
+
+#include "platform/outlook/folder.h"
+#include "platform/outlook/item.h"
+#include "platform/outlook/items.h"
+#include "platform/outlook/user_properties.h"
+#include "platform/runtime/convert.h"
+#include "platform/runtime/text.h"
+#include "platform/ui/desktop.h"
+
+#include <functional>
+
+namespace addin {
+
+namespace {
+
+// Folders no pass takes, tested by "occurs anywhere in".
+constexpr std::string_view ExcludedFolders =
+    "SENT ITEMS~~DELETED ITEMS~~OUTBOX~~OPPORTUNITIES~~CONTACTS~~QUILLMARK ACCOUNTS~~DRAFTS~~ORVAK~~OPPORTUNITY TYPES";
+constexpr std::string_view PassExcludedFolders =
+    "SENT ITEMS~~DELETED ITEMS~~OUTBOX~~OPPORTUNITIES~~CONTACTS~~QUILLMARK ACCOUNTS";
+constexpr std::string_view SharedFoldersParent = "MICROSOFT MAIL SHARED FOLDERS";
+
+constexpr std::string_view ArrivalFilter = "[UnRead] = True";
+constexpr std::string_view CommandFilter = "[UnRead] = True or [ORVAKProcLater] = '1'";
+
+bool excluded(const std::string& folderName) {
+    const std::string name = runtime::ucase(folderName);
+    return runtime::instr(PassExcludedFolders, name) > 0 || runtime::instr(ExcludedFolders, name) > 0;
+}
+
+bool hasUnread(const outlook::Folder& folder) {
+    try {
+        return folder.items()->restrict(ArrivalFilter)->count() > 0;
+    } catch (const runtime::RuntimeError&) {
+        // The folder cannot tell: the pass's own filter finds out and falls back.
+        return true;
+    }
+}
+
+// The mark for later is a field the folder must know before a filter can name it; a mail that
+// carries it teaches the folder. The mail goes for good at once.
+void teachLaterField(const outlook::Folder& folder) {
+    if (folder.fieldType("ORVAKProcLater")) return;
+    auto temporary = folder.items()->add(outlook::ItemType::Mail);
+    temporary->userProperties()->add("ORVAKPROCLater", outlook::UserPropertyType::Text, true);
+    temporary->set("Subject", "TempOutRestrictMailitemAny");
+    temporary->save();
+    temporary->remove();
+    temporary->remove();
+}
+
+// Every item after the other; after each one the client runs what waits (new mail, sends) and
+// the walk follows the collection's new size: a filtered collection that shrank is filtered again
+// and walked from the start, one that grew is walked on; a whole folder that changed is walked
+// again from the start.
+void walk(const MailPassContext& context, outlook::ItemsPtr items, const std::function<outlook::ItemsPtr()>& collect) {
+    std::size_t count = items->count();
+    for (std::size_t position = 1; position <= count;) {
+        try {
+            processReceivedItem(context, *items, position);
+        } catch (const ItemInConflict&) {
+            // Counted; the next item.
+        }
+        if (context.showProgress)
+            context.showProgress(static_cast<int>(runtime::toLong(100.0 * static_cast<double>(position) /
+                                                                   static_cast<double>(count))));
+        ui::desktop().doEvents();
+        const std::size_t now = items->count();
+        if (now < count || (context.unfiltered && now != count)) {
+            if (now == 0) break;
+            items = collect();
+            count = items->count();
+            position = 1;
+            continue;
+        }
+        count = now;
+        ++position;
+    }
+}
+
+void fallBack(const outlook::FolderPtr& folder, MailPassContext context, int errorNumber) {
+    context.log("Procedure : " + context.procedure() +
+                "(mailaddin) : About to execute ProcessMailItems for special folders");
+    context.log("Procedure : ProcessChkMailItems(mailaddin) : Current Folder : " + context.folderName +
+                " : Parent : " + context.parentName);
+    context.unfiltered = true;
+    if (context.kind != MailPass::Arrival || errorNumber != runtime::err::ObjectNotSet) {
+        // ProcessClkSMailItems: every item, as the command pass takes it.
+        context.kind = MailPass::Command;
+        context.markOnly = false;
+    }
+    walk(context, folder->items(), [&] { return folder->items(); });
+}
+
+}  // namespace
+
+void processMailItems(const outlook::FolderPtr& folder, MailPassContext context) {
+    ui::desktop().setMousePointer(ui::vbHourglass);
+    try {
+        if (!folder) runtime::raise(runtime::err::ObjectNotSet);
+        context.folderName = folder->name();
+        if (const auto parent = folder->parent()) context.parentName = parent->name();
+        if (runtime::ucase(context.parentName) == SharedFoldersParent) return;
+        if (excluded(context.folderName)) return;
+        if (context.kind == MailPass::Arrival && !hasUnread(*folder)) return;
+        passStep(context, [&] { teachLaterField(*folder); });
+
+        const std::string_view filter = context.kind == MailPass::Command ? CommandFilter : ArrivalFilter;
+        outlook::ItemsPtr filtered;
+        try {
+            filtered = folder->items()->restrict(filter);
+        } catch (const runtime::RuntimeError& error) {
+            fallBack(folder, context, error.number());
+            return;
+        }
+        walk(context, filtered, [&] { return folder->items()->restrict(filter); });
+    } catch (const ItemInConflict&) {
+        // Counted where it was met.
+    } catch (const runtime::RuntimeError& error) {
+        context.logError(error);
+        addInState().conflictMessageAllowed = false;
+    }
+}
+
+}  // namespace addin

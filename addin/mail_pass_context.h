@@ -1,0 +1,52 @@
+#pragma once
+// What the steps of one new-mail pass share: the kind of pass, the folder walked, the tracking
+// object, the windows it reports to, and the rules by which a failing step is passed over.
+
+#include "addin/addin_state.h"
+
+#include "common/qm_quill.h"
+#include "mailtrack/updt_mail.h"
+#include "platform/runtime/error.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace addin {
+
+// The automation layer's type mismatch, passed over like a record set without a current record.
+inline constexpr int AutomationTypeMismatch = -2147352571;
+
+// Thrown by a step that met an item in conflict: the walk goes on with the next item.
+struct ItemInConflict {};
+
+struct MailPassContext {
+    MailPass kind = MailPass::Arrival;
+    // An arrival pass after start-up: it only marks mail for the command pass.
+    bool markOnly = false;
+    // A fallback walk over every item of a folder that could not be filtered.
+    bool unfiltered = false;
+    const common::QMQuill& quill;
+    mailtrack::UpdtMail* tracker = nullptr;
+    std::string folderName{};
+    std::string parentName{};
+    std::function<void(const std::string&)> showStatus;
+    std::function<void(int)> showProgress;
+
+    void log(std::string_view line) const { quill.writeMailLog(line); }
+    // The tracking object; error 91 when none could be created.
+    mailtrack::UpdtMail& mail() const;
+    // "ProcessChkMailItems" for the arrival pass, "ProcessClkMailItems" for the command pass.
+    std::string procedure() const;
+    // "ERROR : Procedure : ProcessChkMailItems(mailaddin):Inbox : ErrNo(438) : + ErrDesc(...)".
+    void logError(const runtime::RuntimeError& error) const;
+    // Counts the conflict and logs it when the error says what it is.
+    void countConflict(const runtime::RuntimeError& error) const;
+};
+
+// Runs one step: 3021 and the type mismatch are passed over, 438 and 424 logged and passed over
+// (false for all of them); a conflict is counted and thrown on as ItemInConflict; any other error
+// goes on up, to end the pass.
+bool passStep(const MailPassContext& context, const std::function<void()>& step);
+
+}  // namespace addin

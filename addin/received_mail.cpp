@@ -1,0 +1,332 @@
+#include "addin/received_mail.h"
+
+#include "addin/addin_helpers.h"
+#include "addin/mail_tracking.h"
+#include "addin/sender_text.h"
+
+#include "common/code_generator.h"
+#include "platform/outlook/attachments.h"
+#include "platform/outlook/item.h"
+#include "platform/outlook/items.h"
+#include "platform/outlook/recipients.h"
+#include "platform/outlook/user_properties.h"
+#include "platform/runtime/convert.h"
+#include "platform/runtime/datetime.h"
+#include "platform/runtime/text.h"
+
+#include <optional>
+
+namespace addin {
+
+namespace {
+
+constexpr std::string_view CodeProperty = "ZIVAZIZAVIZ";
+constexpr std::string_view ProcessedProperty = "ORVAKPROCESSED";
+constexpr std::string_view LaterProperty = "ORVAKProcLater";
+// The name the mark for later is created under; found again by either spelling.
+constexpr std::string_view LaterPropertyCreated = "ORVAKPROCLater";
+
+bool blank(std::string_view text) { return runtime::trim(text).empty(); }
+
+class ReceivedMail {
+public:
+    ReceivedMail(const MailPassContext& context, const outlook::Items& items, std::size_t position)
+        : context_(context), items_(items), position_(position) {}
+
+    void run();
+
+private:
+    bool step(const std::function<void()>& body) const { return passStep(context_, body); }
+    void log(std::string_view line) const { context_.log(line); }
+    std::string inFolder() const { return " in : " + context_.folderName; }
+    std::string number() const { return std::to_string(position_); }
+
+    bool takeItem();
+    void scanUserProperties();
+    void setProperty(std::string_view name, const std::string& value) const;
+    // Seen but not recorded: the mark stays on the item for the next pass.
+    void skipUnrecorded(const std::string& line) const;
+    bool readSender(std::string& address, std::string& entryText);
+    bool record(const std::string& senderText);
+    bool recordRecognised(mailtrack::UpdtMail& mail);
+    void keepUnread(const outlook::ItemPtr& item) const;
+
+    const MailPassContext& context_;
+    const outlook::Items& items_;
+    std::size_t position_;
+    outlook::ItemPtr item_;
+    outlook::ItemPtr reply_;
+    std::string subject_;
+    std::string senderName_;
+    std::string later_;
+    bool hasProcessedMark_ = false;
+};
+
+bool ReceivedMail::takeItem() {
+    std::optional<outlook::ObjectClass> objectClass;
+    try {
+        item_ = items_.item(position_);
+        objectClass = item_->objectClass();
+    } catch (const runtime::RuntimeError& error) {
+        if (error.number() == runtime::err::ItemInConflict) {
+            context_.countConflict(error);
+            throw ItemInConflict{};
+        }
+        log("Skipped : as not MailItem could generating 4095 error in folder " + context_.folderName);
+        return false;
+    }
+    if (context_.unfiltered && context_.kind == MailPass::Arrival) {
+        bool unread = true;
+        step([&] {
+            unread = runtime::toBoolean(item_->get("UnRead"));
+            if (!unread) subject_ = item_->text("Subject");
+        });
+        if (!unread) {
+            log("Skipped : Read property is true :  No : " + number() + " : subject : " + subject_ + inFolder());
+            return false;
+        }
+    }
+    if (*objectClass == outlook::ObjectClass::Mail) return true;
+    const std::string classNumber = std::to_string(static_cast<int>(*objectClass));
+    if (context_.unfiltered) {
+        log("Skipped : As not mailitem  Item type : class : " + classNumber + " No : " + number() + inFolder());
+    } else {
+        log("Skipped : as not MailItem : ItemClass : " + classNumber + " : item No : " + number() + inFolder());
+    }
+    return false;
+}
+
+void ReceivedMail::scanUserProperties() {
+    auto& mail = context_.mail();
+    const auto properties = item_->userProperties();
+    for (const auto& property : properties->list()) {
+        // Exact names, as the marks were written.
+        if (property->name() == CodeProperty) mail.sMailSGCODE = runtime::toText(property->value());
+        else if (property->name() == ProcessedProperty) hasProcessedMark_ = true;
+        else if (property->name() == LaterProperty) later_ = runtime::toText(property->value());
+    }
+}
+
+void ReceivedMail::setProperty(std::string_view name, const std::string& value) const {
+    item_->userProperties()->add(name, outlook::UserPropertyType::Text, true)->setValue(value);
+}
+
+void ReceivedMail::skipUnrecorded(const std::string& line) const {
+    step([&] { setProperty(ProcessedProperty, "0"); });
+    log(line);
+}
+
+void ReceivedMail::keepUnread(const outlook::ItemPtr& item) const {
+    item->set("UnRead", true);
+    item->save();
+}
+
+void ReceivedMail::run() {
+    if (!takeItem()) return;
+    auto& mail = context_.mail();
+
+    step([&] { senderName_ = item_->text("SenderName"); });
+    if (!blank(senderName_) && context_.showStatus) context_.showStatus("Processing mail from " + senderName_ + " ...");
+
+    mail.InitPublicProps();
+    mail.sMailSGCODE = std::string();
+    step([&] { scanUserProperties(); });
+    step([&] { subject_ = item_->text("Subject"); });
+
+    if (context_.markOnly && later_ == "1") {
+        log("Skipped as already marked for processing later : Subject : " + subject_ + " in Inbox folder");
+        return;
+    }
+
+    std::string entryId;
+    step([&] { entryId = removeCharacter(removeCharacter(item_->entryId(), "'"), "\""); });
+    if (entryId.empty()) {
+        log("Skipped : as entry id is empty : Subject : " + subject_ + inFolder());
+        return;
+    }
+    if (mail.Chk_RNRSearchErid(entryId)) {
+        log("Skipped as Entry id for the mail item found in the database : Subject" + subject_ + inFolder());
+        return;
+    }
+    mail.sMailEntryID = entryId;
+
+    if (context_.markOnly) {
+        step([&] { setProperty(LaterProperty, "1"); });
+        log("Marked for processing later : Subject : " + subject_ + " in Inbox folder");
+        step([&] { keepUnread(item_); });
+        return;
+    }
+
+    if (!blank(subject_)) {
+        quoteFreeText(subject_);
+        step([&] { item_->set("Subject", subject_); });
+    }
+
+    const std::string code = runtime::toText(mail.sMailSGCODE);
+    if (context_.kind == MailPass::Command && !blank(code) && mail.Chk_RNRSearchSGCODE(code)) {
+        const std::string direction = runtime::trim(runtime::toText(mail.sCallOrType));
+        if (direction == "I" || direction == "B") {
+            log("Skipped as SGCODE : " + code + " for the mail item found in the database : Subject" + subject_ +
+                " in Inbox ");
+            return;
+        }
+    }
+
+    if (!hasProcessedMark_) step([&] { setProperty(ProcessedProperty, "0"); });
+    const std::string newCode = runtime::trim(mail.NewSGCODE("MAIL"));
+    if (!common::isCode(newCode)) {
+        log("Error : Failed to genarate SGCODE : Subject : " + subject_ + inFolder());
+        return;
+    }
+    step([&] {
+        setProperty(CodeProperty, newCode);
+        mail.sMailSGCODE = runtime::toText(item_->userProperties()->value(CodeProperty));
+    });
+
+    bool sent = true;
+    step([&] { sent = runtime::toBoolean(item_->get("Sent")); });
+    if (!sent) {
+        skipUnrecorded("Skipped : As Sent property is false : Subject : " + subject_ + inFolder());
+        return;
+    }
+    if (blank(senderName_)) {
+        skipUnrecorded("Skipped : As SenderName is empty : Subject : " + subject_ + inFolder());
+        return;
+    }
+
+    // The sender as the client would answer it: a report from the client itself answers to
+    // "Microsoft Outlook".
+    std::string replyTo;
+    step([&] {
+        reply_ = item_->reply();
+        replyTo = reply_->text("To");
+    });
+    if (runtime::ucase(runtime::left(runtime::trim(replyTo), 17)) == "MICROSOFT OUTLOOK") {
+        log("Skipped mail as mail from Microsoft Outlook : subject : " + subject_);
+        return;
+    }
+
+    std::string address, entryText;
+    if (!readSender(address, entryText)) {
+        log("Skipped mail as mail from Microsoft Outlook/Provider : subject : " + subject_);
+        return;
+    }
+    if (blank(address) && blank(entryText)) {
+        skipUnrecorded("Skipped : As Email address + AddressEntry were found to be empty : Subject :" + subject_ +
+                       inFolder());
+        return;
+    }
+    const std::string sender = senderText(address, entryText, senderName_, context_.kind);
+    if (blank(sender)) {
+        skipUnrecorded("Skipped : As Email address + AddressEntry were found to be empty : Subject :" + subject_);
+        return;
+    }
+    log(std::string(context_.unfiltered ? "ProcessSMailItems" : "ProcessMailItems") +
+        " : Senders Adrress got resolved to : " + sender);
+    step([&] { reply_->close(outlook::CloseMode::Discard); });
+
+    if (!record(sender)) return;
+
+    step([&] {
+        if (item_->attachments()->count() == 0) return;
+        try {
+            storeAttachments(mail, context_.quill.dataDrive(), *item_, [this](std::string_view line) { log(line); });
+        } catch (const runtime::RuntimeError& error) {
+            // A file that could not be copied costs the mail none of its rows.
+            context_.logError(error);
+        }
+    });
+}
+
+bool ReceivedMail::readSender(std::string& address, std::string& entryText) {
+    // A failure the pass does not name means the client would not tell who sent the mail.
+    const auto read = [&](const std::function<void()>& body) {
+        try {
+            step(body);
+            return true;
+        } catch (const runtime::RuntimeError&) {
+            return false;
+        }
+    };
+    outlook::RecipientPtr first;
+    return read([&] {
+        first = reply_->recipients()->item(1);
+        address = first->address();
+    }) && read([&] {
+        if (!first) first = reply_->recipients()->item(1);
+        if (auto entry = first->addressEntry()) entryText = entry->name();
+    });
+}
+
+bool ReceivedMail::record(const std::string& sender) {
+    auto& mail = context_.mail();
+    mail.sMailSender = runtime::trim(sender);
+    const std::string list = sender + ";";
+    mail.sMailSubj = runtime::trim(subject_);
+    step([&] {
+        // The day the mail came; the time of day has no place in the history.
+        mail.sMailCrDate = runtime::datePart(item_->get("ReceivedTime").asDate());
+    });
+    step([&] {
+        std::string names;
+        for (const auto& attachment : item_->attachments()->list())
+            if (attachment->type() == outlook::AttachmentType::ByValue) names += attachment->displayName() + "*";
+        mail.sMailAttachmentList = names;
+    });
+
+    mail.bIsUpdate = false;
+    mail.sUpdateType = std::string();
+    mail.sContactCode = std::string();
+    mail.sCustomerAsgn = std::string();
+    // A contact's address names the contact, not its account.
+    const auto match = [&](const char* type) {
+        mail.ToCc = list;
+        mail.ToCcMlidAddr = list;
+        mail.ToList = std::string();
+        mail.ChkToccLstR(list, type);
+        return !blank(runtime::toText(mail.ToList));
+    };
+    if (match("Contact")) {
+        mail.bIsUpdate = true;
+        mail.sUpdateType = std::string("Contact");
+        mail.sContactCode = runtime::left(runtime::toText(mail.sContIDList), 10);
+    } else if (match("Account")) {
+        mail.bIsUpdate = true;
+        mail.sCustomerAsgn = runtime::left(runtime::toText(mail.sAcctIDList), 10);
+        mail.sUpdateType = std::string("Account");
+    }
+
+    std::string failure;
+    if (mail.bIsUpdate) {
+        const bool account = runtime::toText(mail.sUpdateType) == "Account";
+        const std::string addresses = runtime::toText(account ? mail.sAcctIDEmailList : mail.sContIDEmailList);
+        if (blank(addresses)) return false;
+        if (!mail.UpdateRQmAuditFromIn(account ? "QMACCOUNT" : "QMCONTACT"))
+            failure = "Skipped : As Error in updating qmMail : ";
+    } else {
+        mail.ChkToccLstNR(list, "All");
+        if (blank(runtime::toText(mail.sMailAddressesNotPartOfDB)) || !mail.UpdateInMailNRQmAudit())
+            failure = "Skipped : As Error in updating qmAudit : ";
+    }
+    if (!failure.empty()) {
+        log(failure + subject_ + inFolder());
+        step([&] { keepUnread(items_.item(position_)); });
+        return false;
+    }
+
+    step([&] {
+        setProperty(ProcessedProperty, "1");
+        // Found by either spelling: an item marked on arrival keeps the name it was marked with.
+        setProperty(LaterPropertyCreated, "0");
+        keepUnread(item_);
+    });
+    return true;
+}
+
+}  // namespace
+
+void processReceivedItem(const MailPassContext& context, const outlook::Items& items, std::size_t position) {
+    ReceivedMail(context, items, position).run();
+}
+
+}  // namespace addin
