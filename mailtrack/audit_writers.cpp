@@ -1,14 +1,225 @@
-// The history rows of sent and received mail.
+// The history rows of sent and received mail. Rows are added through a record set that selects
+// none, so adding one costs the same however many rows the history holds.
+#include "mailtrack/mail_values.h"
 #include "mailtrack/updt_mail.h"
+
+#include "db/sql_text.h"
+#include "platform/runtime/convert.h"
+#include "platform/runtime/datetime.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/skip.h"
+#include "platform/runtime/text.h"
+#include "platform/ui/desktop.h"
+#include "platform/win/clock.h"
+
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace mailtrack {
 inline namespace QM_UPDTMAIL_BUILD {
+namespace {
 
-bool UpdtMail::UpdateRQmAuditFromSend(const std::string&) { return false; }
-bool UpdtMail::UpdateRQmAuditFromIn(const std::string&) { return false; }
-bool UpdtMail::UpdateNRQmAuditFromSend() { return false; }
-bool UpdtMail::UpdateInMailNRQmAudit() { return false; }
-bool UpdtMail::UpdateRNRQmAuditWithSGERID(const std::string&, const std::string&) { return false; }
+constexpr const char* NewRowsStatement = "Select * from QMAudit where 1 = 2";
+// The synchroniser's user is asked after each unexpected error before the step runs again; a
+// fault that outlasts this many attempts ends the writer rather than asking for ever.
+constexpr int MaxAttempts = 3;
+
+// One history row of a mail; a field left without a value is not set.
+struct MailRow {
+    std::string entryId;
+    std::optional<std::string> accountId, account, contactId, contact;
+    runtime::Variant date, createdOn;
+    const char* callOrType = "";
+};
+
+dao::Database& databaseOf(const common::QMQuill& quill) {
+    if (!quill.database()) runtime::raise(runtime::err::ObjectNotSet);
+    return *quill.database();
+}
+
+// The day of a mail's date; nothing given is Null.
+runtime::Variant dayOf(const runtime::Variant& value) {
+    if (value.isEmpty() || value.isNull()) return runtime::Null;
+    return runtime::datePart(runtime::toDate(value));
+}
+
+// The add-in records a mail as it goes out; the synchroniser records sent mail long after.
+runtime::Variant sentDate(const runtime::Variant& mailDate) {
+    if (IsSynchroniserBuild) return dayOf(mailDate);
+    return win::today();
+}
+
+// Entry k of a list; a list shorter than the IDs it goes with is the caller's fault.
+std::string pieceAt(const std::vector<std::string>& pieces, std::size_t k) {
+    if (k >= pieces.size()) runtime::raise(runtime::err::SubscriptOutOfRange);
+    return runtime::trim(pieces[k]);
+}
+
+void addRow(dao::Recordset& rows, const MailRow& row, const std::string& summary, const std::string& code) {
+    rows.AddNew();
+    try {
+        rows["EntryID"] = row.entryId;
+        rows["Type"] = "MAIL";
+        if (row.accountId) rows["AccountID"] = *row.accountId;
+        if (row.account) rows["Account"] = *row.account;
+        if (row.contactId) rows["ContactID"] = *row.contactId;
+        if (row.contact) rows["Contact"] = *row.contact;
+        rows["Summary"] = summary;
+        rows["MailID"] = runtime::val(code);
+        rows["Date"] = row.date;
+        rows["CreatedOn"] = row.createdOn;
+        rows["CreatedTime"] = win::timeOfDay();
+        rows["CallOrType"] = row.callOrType;
+        rows.Update();
+    } catch (const runtime::RuntimeError&) {
+        runtime::skipErrors([&] { rows.CancelUpdate(); });
+        throw;
+    }
+}
+
+// Runs one step of a writer; no current record passes the step over. When the user is asked (the
+// synchroniser's build) an unexpected error is shown and the step runs again; the error of the
+// last attempt goes on to the writer.
+template <class Step>
+void runStep(bool askUser, Step&& step) {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            runtime::skipErrors({runtime::err::NoCurrentRecord}, step);
+            return;
+        } catch (const runtime::RuntimeError& e) {
+            if (!askUser) throw;
+            ui::msgBox(e.description() + " : " + std::to_string(e.number()), ui::vbOKOnly);
+            if (attempt == MaxAttempts) throw;
+        }
+    }
+}
+
+}  // namespace
+
+bool UpdtMail::UpdateRQmAuditFromSend(const std::string& sTbl) { return writeMatchedRows(sTbl, false); }
+
+bool UpdtMail::UpdateRQmAuditFromIn(const std::string& sTbl) { return writeMatchedRows(sTbl, true); }
+
+bool UpdtMail::writeMatchedRows(const std::string& sTbl, bool received) {
+    const bool askUser = received && IsSynchroniserBuild;
+    ui::desktop().setMousePointer(ui::vbHourglass);
+    const std::string table = runtime::ucase(runtime::trim(sTbl));
+    const auto code = mailCodeDigits(textOf(sMailSGCODE));
+    if (!code || table.empty()) return false;
+    try {
+        const bool accounts = table == "QMACCOUNT";
+        const bool listed = runtime::trim(textOf(accounts ? sAcctIDEmailList : sContIDEmailList)).size() > 0;
+        if ((accounts || table == "QMCONTACT") && listed) {
+            const auto ids = listPieces(textOf(accounts ? sAcctIDList : sContIDList));
+            const auto names = listPieces(textOf(accounts ? sAcctIDNmList : sContIDNmList));
+            const auto accountIds = listPieces(textOf(sContAcctIDList));
+            const auto accountNames = listPieces(textOf(sContAcctIDNmList));
+            runStep(askUser, [&] { auditRecordset_ = databaseOf(quill_).CreateDynaset(NewRowsStatement); });
+            // The piece after the last ";" is no entry.
+            for (std::size_t k = 0; k + 1 < ids.size(); ++k) {
+                const std::string id = runtime::trim(ids[k]);
+                if (id.empty()) continue;
+                runStep(askUser, [&] {
+                    MailRow row;
+                    row.entryId = textOf(sMailEntryID);
+                    if (accounts) {
+                        row.accountId = id;
+                        row.account = pieceAt(names, k);
+                    } else {
+                        row.contactId = id;
+                        row.contact = pieceAt(names, k);
+                        row.accountId = pieceAt(accountIds, k);
+                        row.account = pieceAt(accountNames, k);
+                    }
+                    row.date = received ? dayOf(sMailCrDate) : sentDate(sMailCrDate);
+                    row.createdOn = win::today();
+                    row.callOrType = received ? "I" : "O";
+                    addRow(*auditRecordset_, row, sMailSubj, *code);
+                });
+            }
+        }
+    } catch (const runtime::RuntimeError& e) {
+        WriteErrorLogFile(errorLine(received ? "UpdateRQmAuditFromIn(KESN7305)"
+                                             : "UpdateRQmAuditFromSend (VizidAvivaUpdateMail DLL)",
+                                    e.number(), e.description()));
+        ui::desktop().setMousePointer(ui::vbDefault);
+        return false;
+    }
+    ui::desktop().setMousePointer(ui::vbDefault);
+    return true;
+}
+
+bool UpdtMail::UpdateNRQmAuditFromSend() {
+    ui::desktop().setMousePointer(ui::vbHourglass);
+    const auto code = mailCodeDigits(textOf(sMailSGCODE));
+    if (!code) return false;
+    try {
+        runStep(IsSynchroniserBuild, [&] { auditRecordset_ = databaseOf(quill_).CreateDynaset(NewRowsStatement); });
+        const auto addresses = listPieces(textOf(sMailAddressesNotPartOfDB));
+        for (std::size_t k = 0; k + 1 < addresses.size(); ++k) {
+            const std::string address = runtime::trim(addresses[k]);
+            if (address.empty()) continue;
+            runStep(IsSynchroniserBuild, [&] {
+                MailRow row;
+                row.entryId = runtime::trim(textOf(sMailEntryID));
+                row.contact = address;
+                row.date = sentDate(sMailCrDate);
+                row.createdOn = win::today();
+                row.callOrType = "O";
+                addRow(*auditRecordset_, row, sMailSubj, *code);
+            });
+        }
+        return true;
+    } catch (const runtime::RuntimeError& e) {
+        WriteErrorLogFile(
+            errorLine("UpdateNRQmAuditFromSend (VizidAvivaUpdateMail DLL)", e.number(), e.description()));
+        return false;
+    }
+}
+
+bool UpdtMail::UpdateInMailNRQmAudit() {
+    const auto code = mailCodeDigits(textOf(sMailSGCODE));
+    if (!code) return false;
+    try {
+        const std::string entryId = runtime::trim(textOf(sMailEntryID));
+        // The same mail from the same sender has one row: the search doubles as the set to add to.
+        auditRecordset_ = databaseOf(quill_).CreateDynaset("Select * from QMAudit where type = 'MAIL' and MailID = " +
+                                                           *code + " and EntryID = " + db::sqlText(entryId));
+        if (!auditRecordset_->Eof()) return false;
+        runStep(false, [&] {
+            MailRow row;
+            row.entryId = entryId;
+            row.contact = runtime::trim(textOf(sMailSender));
+            row.date = row.createdOn = dayOf(sMailCrDate);
+            row.callOrType = "I";
+            addRow(*auditRecordset_, row, sMailSubj, *code);
+        });
+        return true;
+    } catch (const runtime::RuntimeError& e) {
+        WriteErrorLogFile(errorLine("UpdateInMailNRQmAudit (VizidAvivaUpdateMail DLL)", e.number(), e.description()));
+        return false;
+    }
+}
+
+bool UpdtMail::UpdateRNRQmAuditWithSGERID(const std::string& sPassedSGCODE, const std::string& /*sPassedSGERID*/) {
+    ui::desktop().setMousePointer(ui::vbHourglass);
+    const auto code = mailCodeDigits(sPassedSGCODE);
+    if (!code) return false;
+    try {
+        bool oneRow = false;
+        runStep(IsSynchroniserBuild, [&] {
+            dao::Database& database = databaseOf(quill_);
+            database.Execute("Update QmAudit set EntryID = " + db::sqlText(runtime::trim(textOf(sMailEntryID))) +
+                             "  where type = 'MAIL' and MailID = " + *code);
+            oneRow = database.RecordsAffected() == 1;
+        });
+        return oneRow;
+    } catch (const runtime::RuntimeError& e) {
+        WriteErrorLogFile(errorLine("UpdateRNRQmAuditWithSGERID(KESN7305.dll)", e.number(), e.description()));
+        return false;
+    }
+}
 
 }  // namespace QM_UPDTMAIL_BUILD
 }  // namespace mailtrack

@@ -1,15 +1,65 @@
 // Mail and attachment codes, attachment rows, and Token.
+#include "mailtrack/mail_values.h"
 #include "mailtrack/updt_mail.h"
+
+#include "platform/runtime/error.h"
+#include "platform/runtime/skip.h"
+#include "platform/runtime/text.h"
 
 #include <utility>
 
 namespace mailtrack {
 inline namespace QM_UPDTMAIL_BUILD {
 
-std::string UpdtMail::NewSGCODE(const std::string&) { return ""; }
-std::string UpdtMail::NewAttachmentID(const std::string&) { return ""; }
-bool UpdtMail::UpdateQmAttachment(const std::string&, const std::string&, const std::string&) { return false; }
-std::string UpdtMail::Token(std::string& tmp, const std::string&) { return std::exchange(tmp, {}); }
+// Both kinds of code come from the one counter every component draws from.
+std::string UpdtMail::NewSGCODE(const std::string&) {
+    try {
+        return quill_.newUniqueCode();
+    } catch (const runtime::RuntimeError&) {
+        return "";
+    }
+}
+
+std::string UpdtMail::NewAttachmentID(const std::string& sAtchFileNm) {
+    try {
+        return quill_.newUniqueCode();
+    } catch (const runtime::RuntimeError&) {
+        WriteErrorLogFile("Error : Procedure : NewAttachmentID : " + runtime::trim(sAtchFileNm));
+        return "False";
+    }
+}
+
+bool UpdtMail::UpdateQmAttachment(const std::string& soldName, const std::string& sNewName,
+                                  const std::string& sAttachmentID) {
+    try {
+        if (!quill_.database()) runtime::raise(runtime::err::ObjectNotSet);
+        attachmentRecordset_ = quill_.database()->CreateDynaset("Select * from QmAttachment where 1=2");
+        dao::Recordset& rows = *attachmentRecordset_;
+        rows.AddNew();
+        try {
+            rows["EntryID"] = runtime::trim(textOf(sMailEntryID));
+            rows["AttachmentID"] = runtime::trim(sAttachmentID);
+            rows["OldFileName"] = runtime::trim(soldName);
+            rows["NewFileName"] = runtime::trim(sNewName);
+            rows.Update();
+        } catch (const runtime::RuntimeError&) {
+            runtime::skipErrors([&] { rows.CancelUpdate(); });
+            throw;
+        }
+        return true;
+    } catch (const runtime::RuntimeError&) {
+        WriteErrorLogFile("Error : Procedure : UpdateQmAttachment : ");
+        return false;
+    }
+}
+
+std::string UpdtMail::Token(std::string& tmp, const std::string& search) {
+    const auto at = tmp.find(search);
+    if (at == std::string::npos) return std::exchange(tmp, {});
+    std::string before = tmp.substr(0, at);
+    tmp.erase(0, at + search.size());
+    return before;
+}
 
 }  // namespace QM_UPDTMAIL_BUILD
 }  // namespace mailtrack

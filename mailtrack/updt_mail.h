@@ -104,6 +104,8 @@ public:
 private:
     // "ERROR : Procedure : " + procedure + " : ErrNo( n) : + ErrDesc(description)".
     static std::string errorLine(std::string_view procedure, int number, std::string_view description);
+    // The rows of the accounts or contacts matching listed, sent or received (audit_writers.cpp).
+    bool writeMatchedRows(const std::string& sTbl, bool received);
 
     common::QMQuill quill_;
     // The kind matching speaks: the configured one, or the desktop dialect once the add-in's build

@@ -1,0 +1,27 @@
+#pragma once
+// The texts a mail's history rows are written from. A mail code may come from a mail item's user
+// property, so it enters a statement only when it is plain decimal digits; anything else is no
+// code at all.
+
+#include "mailtrack/build.h"
+#include "platform/runtime/variant.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mailtrack {
+inline namespace QM_UPDTMAIL_BUILD {
+
+// The trimmed code when it holds only the digits 0-9 (at least one), else nothing.
+std::optional<std::string> mailCodeDigits(std::string_view code);
+
+// A property's text; "" for Empty and Null.
+std::string textOf(const runtime::Variant& value);
+
+// Every piece of the text split on ";", the piece after the last ";" included.
+std::vector<std::string> listPieces(std::string_view list);
+
+}  // namespace QM_UPDTMAIL_BUILD
+}  // namespace mailtrack
