@@ -36,10 +36,11 @@ bool UpdtMail::Chk_RNRSearchErid(const std::string& sSearchErid) {
     const std::string entryId = runtime::trim(sSearchErid);
     try {
         // The synchroniser asks the table of mails taken in from elsewhere.
-        return hasRow(databaseOf(quill_),
-                      IsSynchroniserBuild
-                          ? "Select EntryID from qmMail where EntryID = " + db::sqlText(entryId)
-                          : "Select EntryID from qmAUDIT where EntryID = " + db::sqlText(entryId) + " and Type = 'MAIL'");
+        const std::string statement =
+            IsSynchroniserBuild ? "Select EntryID from qmMail where EntryID = " + db::sqlText(entryId)
+                                : "Select EntryID from qmAUDIT where EntryID = " + db::sqlText(entryId) +
+                                      " and Type = 'MAIL'";
+        return hasRow(databaseOf(quill_), statement);
     } catch (const runtime::RuntimeError&) {
         WriteErrorLogFile("Error : Procedure : Chk_RNRSearchErid : " + entryId);
         return false;

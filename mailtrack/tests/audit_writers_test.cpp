@@ -25,7 +25,8 @@ class MailHistory : public UpdtMailTest {
 protected:
     void SetUp() override {
         UpdtMailTest::SetUp();
-        database->Execute("insert into QMACCOUNT (AccountID, Account, [E-Mail]) values ('10', 'Acme', 'sales@acme.com')");
+        database->Execute(
+            "insert into QMACCOUNT (AccountID, Account, [E-Mail]) values ('10', 'Acme', 'sales@acme.com')");
         database->Execute(
             "insert into QMACCOUNT (AccountID, Account, [E-Mail]) values ('11', 'O''Brien''s', 'info@obrien.ie')");
         database->Execute(
@@ -123,9 +124,11 @@ TEST_F(MailHistory, TheTableNameIsReadTrimmedInAnyCase) {
                 << c.sTbl;
             std::vector<std::string> ids;
             for (auto set = database->CreateSnapshot("Select AccountID, ContactID from QMAudit"); !set->Eof();
-                 set->MoveNext())
+                 set->MoveNext()) {
+                const runtime::Variant contact = (*set)["ContactID"].Value();
                 ids.push_back(runtime::toText((*set)["AccountID"].Value()) + "/" +
-                              ((*set)["ContactID"].Value().isNull() ? "-" : runtime::toText((*set)["ContactID"].Value())));
+                              (contact.isNull() ? "-" : runtime::toText(contact)));
+            }
             EXPECT_EQ(ids, c.ids) << c.sTbl << (received ? " received" : " sent");
         }
     }
@@ -139,9 +142,12 @@ TEST_F(MailHistory, BlankEntriesOfTheListsWriteNothing) {
     mail->sAcctIDEmailList = "sales@acme.com;info@obrien.ie;";
     EXPECT_TRUE(mail->UpdateRQmAuditFromSend("QMACCOUNT"));
     const std::string tail = "|Don't miss the offer|1007|" + sentDay() + "|31/12/2001|14:05:09";
-    EXPECT_EQ(historyRows(), (std::vector<std::string>{"M1|MAIL|O|-|-|-|a@x.com" + tail, "M1|MAIL|O|-|-|-|b@x.com" + tail,
-                                                       "M1|MAIL|O|10|Acme|-|-" + tail,
-                                                       "M1|MAIL|O|11|O'Brien's|-|-" + tail}));
+    EXPECT_EQ(historyRows(), (std::vector<std::string>{
+                                 "M1|MAIL|O|-|-|-|a@x.com" + tail,
+                                 "M1|MAIL|O|-|-|-|b@x.com" + tail,
+                                 "M1|MAIL|O|10|Acme|-|-" + tail,
+                                 "M1|MAIL|O|11|O'Brien's|-|-" + tail,
+                             }));
 }
 
 TEST_F(MailHistory, ListsWithoutAFinalSemicolonOrAddressesWriteNothing) {
@@ -228,7 +234,9 @@ public:
         return answer;
     }
     void actIn(ui::Form& window) override { script_.actIn(window); }
-    std::optional<std::string> chooseFile(const ui::FileRequest& request) override { return script_.chooseFile(request); }
+    std::optional<std::string> chooseFile(const ui::FileRequest& request) override {
+        return script_.chooseFile(request);
+    }
     void seeProgress(const ui::Progress& progress) override { script_.seeProgress(progress); }
 
 private:
