@@ -119,4 +119,8 @@ std::string MailFixture::userProperty(const outlook::Item& item, const std::stri
     return property ? runtime::toText(property->value()) : "";
 }
 
+outlook::Faults& MailFixture::faults() { return session_->store()->faults(); }
+
+bool MailFixture::unread(const outlook::Item& item) { return runtime::toBoolean(item.get("UnRead")); }
+
 }  // namespace addin::testing

@@ -5,6 +5,7 @@
 #include "addin/tests/addin_fixture.h"
 
 #include "platform/dao/dao.h"
+#include "platform/outlook/faults.h"
 #include "platform/outlook/forward.h"
 #include "platform/runtime/variant.h"
 
@@ -50,6 +51,10 @@ public:
     std::vector<std::string> mailLog() const;
     // The text of a user property of the item; "" when it has none.
     static std::string userProperty(const outlook::Item& item, const std::string& name);
+    // The faults of the running session's store (items in conflict, a folder that cannot be filtered).
+    outlook::Faults& faults();
+    // Whether the item shows as unread.
+    static bool unread(const outlook::Item& item);
 
 private:
     std::unique_ptr<outlook::SessionUser> session_;
