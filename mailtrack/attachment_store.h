@@ -17,9 +17,10 @@ struct StoredAttachment {
     std::string newName;  // the name of the file in the store
 };
 
-// Saves the attachment into the store under the name the rule gives and returns both names. The
-// chosen name is taken before the save, so two callers never store under one name. A failed save
-// leaves no file behind and raises its error (the caller's concern).
+// Saves the attachment into the store under the name the rule gives and returns both names. A name
+// is taken when a file of that name exists in any case, as on Windows. The chosen name is taken
+// (its file created) before the save, so two callers never store under one name. A failed save
+// leaves no file behind and raises its run-time error (the caller's concern).
 StoredAttachment storeAttachment(const std::string& dataDrive, const outlook::Attachment& attachment);
 
 }  // namespace QM_UPDTMAIL_BUILD
