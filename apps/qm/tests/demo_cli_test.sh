@@ -1,6 +1,6 @@
 #!/bin/sh
 # qm demo: a scratch installation of its own (never the user's), the shipped mailbox and contacts
-# imported, a first start or the line that says why there is none, and the database summarised.
+# imported, the first start, the mail recorded and one sent, and the database summarised.
 set -u
 qm="$1"
 work=$(mktemp -d)
@@ -14,11 +14,16 @@ out=$(TMPDIR="$work/tmp" HOME="$work/home" QUILLMARK_ROOT="$work/own" "$qm" demo
 has() { echo "$out" | grep -q -- "$1" || no "$2"; }
 has 'Imported 4 mails into Inbox\.' "the shipped mailbox comes in"
 has 'Imported 3 contacts into Contacts\.' "the shipped contacts come in"
-echo "$out" | grep -q -e '^First start of the mail client' -e 'no first start and no start-up mail pass' ||
-    no "the first start is run or its absence told"
+has '^First start of the mail client' "the first start is run"
 has '^  QMCONTROL  *[1-9][0-9]* rows$' "the counter row is counted"
 has '^Accounts:' "the accounts are listed"
 has '^Contacts:' "the contacts are listed"
+has 'The Inbox holds 4 mails: 4 marked to be recorded later, 0 recorded\.' "the first start marks the mail for later"
+has 'The Inbox holds 4 mails: 0 marked to be recorded later, 4 recorded\.' "Process Mails records it"
+has '^  [0-9]*  I  Harbourlight Outfitters  Nora Vance  Quote for the spring order$' "a received mail is in a contact's history"
+has '^  [0-9]*  I  newsletter@paperwind.example  Paperwind spring catalogue$' "an unknown sender is recorded by address"
+has '^  [0-9]*  O  Harbourlight Outfitters  Nora Vance  Spring order: Nora s quote accepted$' "the sent mail is in the contact's history"
+has '^  order.txt  order.txt$' "the sent attachment is stored"
 has '^Logs:' "the logs are shown"
 set -- "$work"/tmp/quillmark-demo-*
 [ -f "$1/WINDOWS/SYSTEM/Quillmark.INI" ] || no "the scratch installation is in the temporary folder"
