@@ -61,7 +61,7 @@ void walk(const MailPassContext& context, outlook::ItemsPtr items, const std::fu
     for (std::size_t position = 1; position <= count;) {
         try {
             processReceivedItem(context, *items, position);
-        } catch (const ItemInConflict&) {
+        } catch (const ConflictedItem&) {
             // Counted; the next item.
         }
         if (context.showProgress)
@@ -117,7 +117,7 @@ void processMailItems(const outlook::FolderPtr& folder, MailPassContext context)
             return;
         }
         walk(context, filtered, [&] { return folder->items()->restrict(filter); });
-    } catch (const ItemInConflict&) {
+    } catch (const ConflictedItem&) {
         // Counted where it was met.
     } catch (const runtime::RuntimeError& error) {
         context.logError(error);

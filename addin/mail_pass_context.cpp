@@ -38,7 +38,7 @@ bool passStep(const MailPassContext& context, const std::function<void()>& step)
             return false;
         case runtime::err::ItemInConflict:
             context.countConflict(error);
-            throw ItemInConflict{};
+            throw ConflictedItem{};
         default:
             throw;
         }

@@ -18,7 +18,7 @@ namespace addin {
 inline constexpr int AutomationTypeMismatch = -2147352571;
 
 // Thrown by a step that met an item in conflict: the walk goes on with the next item.
-struct ItemInConflict {};
+struct ConflictedItem {};
 
 struct MailPassContext {
     MailPass kind = MailPass::Arrival;
@@ -45,7 +45,7 @@ struct MailPassContext {
 };
 
 // Runs one step: 3021 and the type mismatch are passed over, 438 and 424 logged and passed over
-// (false for all of them); a conflict is counted and thrown on as ItemInConflict; any other error
+// (false for all of them); a conflict is counted and thrown on as ConflictedItem; any other error
 // goes on up, to end the pass.
 bool passStep(const MailPassContext& context, const std::function<void()>& step);
 

@@ -1,7 +1,8 @@
 #pragma once
 // New-mail processing: the handler of the client's NewMail, also run by start-up and by the
-// toolbar's command. The arrival pass (NewMail, start-up) and the command pass walk the unread
-// mail of the Inbox and record it against the accounts and contacts its sender names.
+// toolbar's command. After start-up the arrival pass (NewMail) only marks unread mail for later;
+// the command pass records unread and marked mail against the accounts and contacts its sender
+// names, and leaves it unread.
 
 #include "addin/addin_state.h"
 
@@ -20,6 +21,8 @@ using MailPassRunner =
 // Runs one pass through the runner in place (processNewMail unless replaced).
 void runMailPass(const std::shared_ptr<outlook::Application>& application, const common::QMQuill& addinQuill,
                  MailPass pass);
+// The handler: stands aside while another pass or a send runs, shows the status window, walks the
+// Inbox and tells of items met in conflict. Nothing is raised.
 void processNewMail(const std::shared_ptr<outlook::Application>& application, const common::QMQuill& addinQuill,
                     MailPass pass);
 

@@ -70,7 +70,7 @@ bool ReceivedMail::takeItem() {
     } catch (const runtime::RuntimeError& error) {
         if (error.number() == runtime::err::ItemInConflict) {
             context_.countConflict(error);
-            throw ItemInConflict{};
+            throw ConflictedItem{};
         }
         log("Skipped : as not MailItem could generating 4095 error in folder " + context_.folderName);
         return false;

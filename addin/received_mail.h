@@ -11,7 +11,7 @@
 namespace addin {
 
 // The item at the 1-based position of the collection the pass walks. Errors follow the pass's
-// rules (passStep); an item in conflict ends with ItemInConflict.
+// rules (passStep); an item in conflict ends with ConflictedItem.
 void processReceivedItem(const MailPassContext& context, const outlook::Items& items, std::size_t position);
 
 }  // namespace addin
