@@ -229,12 +229,9 @@ void ReceivedMail::run() {
 
     step([&] {
         if (item_->attachments()->count() == 0) return;
-        try {
-            storeAttachments(mail, context_.quill.dataDrive(), *item_, [this](std::string_view line) { log(line); });
-        } catch (const runtime::RuntimeError& error) {
-            // A file that could not be copied costs the mail none of its rows.
-            context_.logError(error);
-        }
+        // A file that could not be copied costs the mail none of its rows, nor the other files.
+        storeAttachments(mail, context_.quill.dataDrive(), *item_, [this](std::string_view line) { log(line); },
+                         [this](const runtime::RuntimeError& error) { context_.logError(error); });
     });
 }
 

@@ -129,6 +129,22 @@ TEST(NewMail, AttachmentsNamedAlikeAreStoredUnderTheirOwnNames) {
     EXPECT_THAT(fixture.mailLog(), Contains("Attachment Saved : sOldName : Offer.doc : sNewName : Offer_1.doc"));
 }
 
+TEST(NewMail, AnAttachmentThatCannotBeStoredCostsTheMailNoRows) {
+    MailFixture fixture;
+    fixture.write("D:\\Documents", "not a folder");
+    auto mail = fixture.receive("Ann Lee", "ann@example.com", "Offer");
+    mail->attachments()->addContent("Offer.doc", {'d', 'o', 'c'});
+    mail->save();
+    fixture.session().click("Process Mails");
+
+    EXPECT_EQ(rowsAbout(fixture, "Offer").size(), 1u);
+    EXPECT_EQ(MailFixture::userProperty(*mail, "ORVAKPROCESSED"), "1");
+    const auto log = fixture.mailLog();
+    EXPECT_TRUE(std::ranges::any_of(log, [](const std::string& line) {
+        return line.starts_with("ERROR : Procedure : ProcessClkMailItems(mailaddin):Inbox : ErrNo(");
+    }));
+}
+
 TEST(NewMail, MailRecordedOnceIsSkippedByItsEntryId) {
     MailFixture fixture;
     auto mail = fixture.receive("Ann Lee", "ann@example.com", "Offer");
