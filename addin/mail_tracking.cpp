@@ -1,5 +1,6 @@
 #include "addin/mail_tracking.h"
 
+#include "common/code_generator.h"
 #include "mailtrack/attachment_store.h"
 #include "platform/outlook/attachments.h"
 #include "platform/outlook/item.h"
@@ -34,7 +35,7 @@ void storeAttachments(mailtrack::UpdtMail& tracker, const std::string& dataDrive
     const auto attachments = mail.attachments()->list();
     for (const auto& attachment : attachments) {
         const std::string code = runtime::trim(tracker.NewAttachmentID(attachment->fileName()));
-        if (code.empty()) {
+        if (!common::isCode(code)) {
             log("Error in generating Attahcment ID");
             continue;
         }

@@ -3,6 +3,7 @@
 #include "platform/runtime/convert.h"
 #include "platform/runtime/error.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -38,6 +39,8 @@ std::string newUniqueCode(dao::Database* database) {
     return code;
 }
 
-bool isCode(const std::string& code) { return !code.empty() && code != NoCode; }
+bool isCode(const std::string& code) {
+    return !code.empty() && std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 }  // namespace common

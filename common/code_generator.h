@@ -17,7 +17,7 @@ inline constexpr const char* NoCode = "-1";
 // when there is no database, or on any error (nothing is written then).
 std::string newUniqueCode(dao::Database* database);
 
-// Whether a code from newUniqueCode is a real one.
+// Whether a code is a real one: decimal digits (not "", "-1" or another failure's text).
 bool isCode(const std::string& code);
 
 }  // namespace common

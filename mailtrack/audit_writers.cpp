@@ -24,6 +24,7 @@ constexpr const char* NewRowsStatement = "Select * from QMAudit where 1 = 2";
 // The synchroniser's user is asked after each unexpected error before the step runs again; a
 // fault that outlasts this many attempts ends the writer rather than asking for ever.
 constexpr int MaxAttempts = 3;
+constexpr std::size_t SummarySize = 255;
 
 // One history row of a mail; a field left without a value is not set.
 struct MailRow {
@@ -65,7 +66,8 @@ void addRow(dao::Recordset& rows, const MailRow& row, const std::string& summary
         if (row.account) rows["Account"] = *row.account;
         if (row.contactId) rows["ContactID"] = *row.contactId;
         if (row.contact) rows["Contact"] = *row.contact;
-        rows["Summary"] = summary;
+        // A longer subject would cost the mail its whole history; the row keeps what fits.
+        rows["Summary"] = runtime::left(summary, SummarySize);
         rows["MailID"] = runtime::val(code);
         rows["Date"] = row.date;
         rows["CreatedOn"] = row.createdOn;

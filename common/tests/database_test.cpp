@@ -162,6 +162,7 @@ TEST_F(FoundationTest, WithoutADatabaseTheGeneratorGivesMinusOne) {
     EXPECT_EQ(QMQuill(Component::MailAddin).newUniqueCode(), "-1");
     EXPECT_FALSE(isCode("-1"));
     EXPECT_FALSE(isCode(""));
+    EXPECT_FALSE(isCode("False"));
     EXPECT_TRUE(isCode("1001"));
 }
 

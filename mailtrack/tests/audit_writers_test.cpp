@@ -191,6 +191,15 @@ TEST_F(MailHistory, AFailingRowEndsTheWriterAndKeepsTheRowsBefore) {
     EXPECT_EQ(ui::desktop().mousePointer(), ui::vbDefault);
 }
 
+TEST_F(MailHistory, ASubjectLongerThanTheSummaryIsCutNotLost) {
+    mail->sMailAddressesNotPartOfDB = "a@x.com;";
+    mail->sMailSubj = std::string(254, 's') + "\u00e9\u00e9";
+    EXPECT_TRUE(mail->UpdateNRQmAuditFromSend());
+    auto row = database->CreateSnapshot("Select Summary from QMAudit where Type = 'MAIL'");
+    ASSERT_FALSE(row->Eof());
+    EXPECT_EQ(runtime::toText(row->Fields()[0].Value()), std::string(254, 's') + "\u00e9");
+}
+
 TEST_F(MailHistory, WithoutADatabaseEveryWriterFailsAndSaysWhere) {
     mail->DisconnectFromMe();
     mail->sMailAddressesNotPartOfDB = "a@x.com;";
@@ -211,9 +220,8 @@ TEST_F(MailHistory, WithoutADatabaseEveryWriterFailsAndSaysWhere) {
 // The synchroniser's user sees each unexpected error and the step runs again, a bounded number of times.
 TEST_F(MailHistory, TheSynchronisersUserSeesAPersistentErrorThreeTimes) {
     mail->sAcctIDList = "10;";
-    mail->sAcctIDNmList = "Acme;";
+    mail->sAcctIDNmList = std::string(300, 'n') + ";";
     mail->sAcctIDEmailList = "sales@acme.com;";
-    mail->sMailSubj = std::string(300, 's');
     const std::string box = runtime::errorDescription(runtime::err::FieldTooSmall) + " : 3163";
     if (IsSynchroniserBuild) {
         for (int i = 0; i < 3; ++i) desktop.user().expectBox({box, ui::vbOK, std::nullopt, ui::vbOKOnly});
@@ -246,8 +254,8 @@ private:
 
 TEST_F(MailHistory, AfterTheBoxTheSynchroniserTriesTheFailedRowAgain) {
     mail->sMailAddressesNotPartOfDB = "a@x.com;";
-    mail->sMailSubj = std::string(300, 's');
-    MendingUser user(desktop.user(), [&] { mail->sMailSubj = "Offer"; });
+    mail->sMailEntryID = std::string(300, 'e');
+    MendingUser user(desktop.user(), [&] { mail->sMailEntryID = "M1"; });
     desktop.desktop().setUser(&user);
     if (IsSynchroniserBuild) {
         desktop.user().expectBox({runtime::errorDescription(runtime::err::FieldTooSmall) + " : 3163", ui::vbOK,
@@ -256,7 +264,7 @@ TEST_F(MailHistory, AfterTheBoxTheSynchroniserTriesTheFailedRowAgain) {
     // The add-in's build asks no one and gives up at once.
     EXPECT_EQ(mail->UpdateNRQmAuditFromSend(), IsSynchroniserBuild);
     desktop.desktop().setUser(&desktop.user());
-    EXPECT_EQ(historyRows(), IsSynchroniserBuild ? std::vector<std::string>{"M1|MAIL|O|-|-|-|a@x.com|Offer|1007|"
+    EXPECT_EQ(historyRows(), IsSynchroniserBuild ? std::vector<std::string>{"M1|MAIL|O|-|-|-|a@x.com|Don't miss the offer|1007|"
                                                                             "28/12/2001|31/12/2001|14:05:09"}
                                                  : std::vector<std::string>{});
 }
