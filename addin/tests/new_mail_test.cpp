@@ -8,6 +8,7 @@
 #include "platform/outlook/folder.h"
 #include "platform/outlook/item.h"
 #include "platform/outlook/items.h"
+#include "platform/outlook/namespace.h"
 #include "platform/outlook/session/session_user.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/datetime.h"
@@ -157,6 +158,22 @@ TEST(NewMail, MailRecordedOnceIsSkippedByItsEntryId) {
     const auto rows = fixture.mailRows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(code(*mail), first);
+}
+
+TEST(NewMail, MailBackInTheInboxIsSkippedByItsCode) {
+    MailFixture fixture;
+    auto mail = fixture.receive("Ann Lee", "ann@example.com", "Offer");
+    fixture.session().click("Process Mails");
+    const std::string first = code(*mail);
+
+    // Moved out and back, the mail has a new entry id but still carries its code.
+    const auto drafts = fixture.session().store()->getDefaultFolder(outlook::DefaultFolder::Drafts);
+    mail = mail->move(drafts)->move(fixture.inbox());
+    ASSERT_EQ(code(*mail), first);
+    fixture.session().click("Process Mails");
+    EXPECT_THAT(fixture.mailLog(), Contains("Skipped as SGCODE : " + first +
+                                            " for the mail item found in the database : SubjectOffer in Inbox "));
+    EXPECT_EQ(fixture.mailRows().size(), 1u);
 }
 
 TEST(NewMail, MailLeftAloneLeavesNoRows) {
