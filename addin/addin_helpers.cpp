@@ -18,6 +18,21 @@ std::string userTimeFormat() { return runtime::currentLocale().longTime; }
 
 void setActiveWindowCaption(std::string_view caption) { win::setActiveWindowCaption(caption); }
 
+namespace {
+
+// A text that begins with the quote loses it and the last quote, which closes it.
+std::string unwrap(std::string text, char quote) {
+    text = runtime::trim(text);
+    if (text.empty() || text.front() != quote) return text;
+    text.erase(0, 1);
+    if (const auto closing = text.rfind(quote); closing != std::string::npos) text.erase(closing, 1);
+    return runtime::trim(text);
+}
+
+}  // namespace
+
+std::string withoutQuotes(std::string_view text) { return unwrap(unwrap(std::string(text), '\''), '"'); }
+
 std::string removeCharacter(std::string_view text, std::string_view character) {
     if (character.empty()) return runtime::trim(text);
     std::string result;

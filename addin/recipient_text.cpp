@@ -1,5 +1,7 @@
 #include "addin/recipient_text.h"
 
+#include "addin/addin_helpers.h"
+
 #include "platform/runtime/text.h"
 
 namespace addin {
@@ -12,18 +14,7 @@ bool holds(std::string_view text, std::string_view part) { return text.find(part
 
 bool holdsNoCase(std::string_view text, std::string_view upperPart) { return holds(runtime::ucase(text), upperPart); }
 
-// A text that begins with the quote loses it and the last quote that closes it.
-std::string unwrap(std::string text, char quote) {
-    text = runtime::trim(text);
-    if (text.empty() || text.front() != quote) return text;
-    text.erase(0, 1);
-    if (const auto closing = text.rfind(quote); closing != std::string::npos) text.erase(closing, 1);
-    return runtime::trim(text);
-}
-
 }  // namespace
-
-std::string withoutQuotes(std::string_view text) { return unwrap(unwrap(std::string(text), '\''), '"'); }
 
 std::string recipientText(std::string_view address, std::string_view name, std::string_view entryText) {
     std::string text;
@@ -42,6 +33,7 @@ std::string recipientText(std::string_view address, std::string_view name, std::
     }
     if (runtime::trim(text).empty()) return "";
     text = withoutQuotes(text);
+    if (text.empty()) return "";
     if (!holds(text, "@") && !holdsNoCase(text, "(E-MAIL)")) text = runtime::trim(text) + std::string(DisplayFormSuffix);
     return runtime::trim(text);
 }

@@ -1,5 +1,7 @@
 #include "addin/sender_text.h"
 
+#include "addin/addin_helpers.h"
+
 #include "platform/runtime/text.h"
 
 namespace addin {
@@ -11,14 +13,6 @@ bool holds(std::string_view text, std::string_view part) { return text.find(part
 bool holdsNoCase(std::string_view text, std::string_view upperPart) { return holds(runtime::ucase(text), upperPart); }
 
 bool blank(std::string_view text) { return runtime::trim(text).empty(); }
-
-// A quote leading the text goes, and the text ends before any quote still in it: the text later
-// stands between quotes in a statement.
-void cutAtQuote(std::string& text, char quote) {
-    const std::string trimmed = runtime::trim(text);
-    if (!trimmed.empty() && trimmed.front() == quote) text = trimmed.substr(1);
-    if (const auto found = text.find(quote); found != std::string::npos) text.erase(found);
-}
 
 }  // namespace
 
@@ -36,8 +30,7 @@ std::string senderText(std::string_view address, std::string_view entryText, std
         else if (pass == MailPass::Command) text = std::string(entryText) + " (E-Mail)";
     }
     if (blank(text)) return text;
-    cutAtQuote(text, '\'');
-    cutAtQuote(text, '"');
+    text = withoutQuotes(text);
     // Nothing but quotes: no sender at all.
     if (blank(text)) return {};
     // The arrival pass looked for the marker with its leading blank; the command pass without.

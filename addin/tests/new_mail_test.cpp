@@ -75,6 +75,7 @@ TEST(NewMail, RowsGoToTheContactsOrAccountsTheSenderNames) {
     fixture.addAccount("A2", "Beta", {"info@beta.com", "ORDERS@BETA.COM "});
     fixture.addContact("C1", "Ann Lee", "A1", "Acme", {"ann@example.com"});
     fixture.addContact("C2", "Ann Home", "A2", "Beta", {"old@example.com", "ann@example.com"});
+    fixture.addContact("C3", "Pat O'Brien", "A1", "Acme", {"Pat.O'Brien@Sons.ie"});
     const std::string exchange = "/O=ORG/OU=SITE/CN=RECIPIENTS/CN=";
 
     struct Case {
@@ -91,6 +92,9 @@ TEST(NewMail, RowsGoToTheContactsOrAccountsTheSenderNames) {
         {"an Exchange sender", "Eve Stone", exchange + "ESTONE", "Memo", {{"", "", "Eve Stone (E-mail)"}}},
         {"an Exchange sender named in display form", "Max Moe (E-mail)", exchange + "MMOE", "Note",
          {{"", "", "Max Moe (E-mail)"}}},
+        {"an address with an apostrophe", "Pat", "pat.o'brien@sons.ie", "Prices", {{"A1", "C3", "Pat O'Brien"}}},
+        {"an Exchange sender with an apostrophe", "Sean O'Neil", exchange + "SONEIL", "Plan",
+         {{"", "", "Sean O'Neil (E-mail)"}}},
     };
     for (const auto& c : cases) fixture.receive(c.senderName, c.senderAddress, c.subject);
     fixture.session().click("Process Mails");
