@@ -113,13 +113,12 @@ bool UpdtMail::writeMatchedRows(const std::string& sTbl, bool received) {
         const bool accounts = table == "QMACCOUNT";
         const bool listed = runtime::trim(textOf(accounts ? sAcctIDEmailList : sContIDEmailList)).size() > 0;
         if ((accounts || table == "QMCONTACT") && listed) {
-            const auto ids = listPieces(textOf(accounts ? sAcctIDList : sContIDList));
+            const auto ids = listEntries(textOf(accounts ? sAcctIDList : sContIDList));
             const auto names = listPieces(textOf(accounts ? sAcctIDNmList : sContIDNmList));
             const auto accountIds = listPieces(textOf(sContAcctIDList));
             const auto accountNames = listPieces(textOf(sContAcctIDNmList));
             runStep(askUser, [&] { auditRecordset_ = databaseOf(quill_).CreateDynaset(NewRowsStatement); });
-            // The piece after the last ";" is no entry.
-            for (std::size_t k = 0; k + 1 < ids.size(); ++k) {
+            for (std::size_t k = 0; k < ids.size(); ++k) {
                 const std::string id = runtime::trim(ids[k]);
                 if (id.empty()) continue;
                 runStep(askUser, [&] {
@@ -158,8 +157,8 @@ bool UpdtMail::UpdateNRQmAuditFromSend() {
     if (!code) return false;
     try {
         runStep(IsSynchroniserBuild, [&] { auditRecordset_ = databaseOf(quill_).CreateDynaset(NewRowsStatement); });
-        const auto addresses = listPieces(textOf(sMailAddressesNotPartOfDB));
-        for (std::size_t k = 0; k + 1 < addresses.size(); ++k) {
+        const auto addresses = listEntries(textOf(sMailAddressesNotPartOfDB));
+        for (std::size_t k = 0; k < addresses.size(); ++k) {
             const std::string address = runtime::trim(addresses[k]);
             if (address.empty()) continue;
             runStep(IsSynchroniserBuild, [&] {

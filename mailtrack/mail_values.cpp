@@ -31,5 +31,11 @@ std::vector<std::string> listPieces(std::string_view list) {
     return pieces;
 }
 
+std::vector<std::string> listEntries(std::string_view list) {
+    auto entries = listPieces(list);
+    entries.pop_back();
+    return entries;
+}
+
 }  // namespace QM_UPDTMAIL_BUILD
 }  // namespace mailtrack

@@ -22,6 +22,9 @@ std::string textOf(const runtime::Variant& value);
 
 // Every piece of the text split on ";", the piece after the last ";" included.
 std::vector<std::string> listPieces(std::string_view list);
+// The entries of a list whose entries are each followed by ";": its pieces without the one after
+// the last ";", so a list that does not end in ";" loses its last entry.
+std::vector<std::string> listEntries(std::string_view list);
 
 }  // namespace QM_UPDTMAIL_BUILD
 }  // namespace mailtrack

@@ -1,4 +1,5 @@
 // ChkToccLstR and ChkToccLstNR: the accounts and contacts an address list names.
+#include "mailtrack/mail_values.h"
 #include "mailtrack/recipient_query.h"
 #include "mailtrack/updt_mail.h"
 
@@ -58,7 +59,7 @@ void UpdtMail::ChkToccLstR(const std::string& ToCcLst, const std::string& sTYPE)
     if (ToCcLst.empty()) return;
     try {
         if (!quill_.database()) runtime::raise(runtime::err::ObjectNotSet);
-        const auto entries = addressEntries(ToCcLst);
+        const auto entries = listEntries(ToCcLst);
         for (MatchPhase phase : phasesOf(sTYPE)) {
             const bool accounts = phase == MatchPhase::Account;
             forEachRow(*quill_.database(), matchingQueries(entries, phase, databaseKind_),
@@ -94,7 +95,7 @@ void UpdtMail::ChkToccLstNR(const std::string& ToCcLst, const std::string& sTYPE
     if (ToCcLst.empty()) return;
     try {
         if (!quill_.database()) runtime::raise(runtime::err::ObjectNotSet);
-        const auto entries = addressEntries(ToCcLst);
+        const auto entries = listEntries(ToCcLst);
         const std::string upperList = runtime::ucase(ToCcLst);
         for (MatchPhase phase : phasesOf(sTYPE)) {
             forEachRow(*quill_.database(), matchingQueries(entries, phase, databaseKind_),

@@ -43,16 +43,6 @@ std::string condition(const std::string& entry, const Dialect& dialect) {
 
 }  // namespace
 
-std::vector<std::string> addressEntries(std::string_view list) {
-    std::vector<std::string> entries;
-    std::size_t start = 0;
-    for (std::size_t end = list.find(';'); end != std::string_view::npos; end = list.find(';', start)) {
-        entries.emplace_back(list.substr(start, end - start));
-        start = end + 1;
-    }
-    return entries;
-}
-
 std::vector<std::string> matchingQueries(const std::vector<std::string>& entries, MatchPhase phase,
                                          std::string_view databaseKind) {
     if (databaseKind != common::DatabaseKindAccess && databaseKind != common::DatabaseKindSqlServer) return {};

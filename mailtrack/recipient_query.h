@@ -14,9 +14,6 @@ inline namespace QM_UPDTMAIL_BUILD {
 
 enum class MatchPhase { Account, Contact };
 
-// The list split on ";", without the piece after the last ";".
-std::vector<std::string> addressEntries(std::string_view list);
-
 std::vector<std::string> matchingQueries(const std::vector<std::string>& entries, MatchPhase phase,
                                          std::string_view databaseKind);
 

@@ -74,9 +74,9 @@ void AddInFixture::write(const std::string& windowsPath, const std::string& text
 
 void AddInFixture::remove(const std::string& windowsPath) const { std::filesystem::remove(installation_.path(windowsPath)); }
 
-std::vector<std::string> AddInFixture::trace() const {
+std::vector<std::string> AddInFixture::logLines(const std::string& windowsPath) const {
     std::vector<std::string> lines;
-    std::istringstream in(read(TraceFile));
+    std::istringstream in(read(windowsPath));
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const auto time = line.rfind(" : ");

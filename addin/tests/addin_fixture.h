@@ -37,8 +37,9 @@ public:
     bool exists(const std::string& windowsPath) const;
     void write(const std::string& windowsPath, const std::string& text) const;
     void remove(const std::string& windowsPath) const;
-    // The start-up trace, one message a line (without the time).
-    std::vector<std::string> trace() const;
+    // A log of the add-in, one message a line (without the time).
+    std::vector<std::string> logLines(const std::string& windowsPath) const;
+    std::vector<std::string> trace() const { return logLines(TraceFile); }
     void clearTrace() const;
 
     std::unique_ptr<outlook::SessionUser> session(bool withWindow = true) const;

@@ -13,7 +13,6 @@
 #include "platform/ui/message_box.h"
 #include "platform/win/installation.h"
 
-#include <sstream>
 
 namespace addin::testing {
 
@@ -101,17 +100,6 @@ std::vector<std::pair<std::string, std::string>> MailFixture::attachmentRows() {
     auto set = database_->CreateSnapshot("Select OldFileName, NewFileName from QmAttachment");
     for (; !set->Eof(); set->MoveNext()) rows.emplace_back(text(*set, "OldFileName"), text(*set, "NewFileName"));
     return rows;
-}
-
-std::vector<std::string> MailFixture::mailLog() const {
-    std::vector<std::string> lines;
-    std::istringstream in(read(MailLogFile));
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const auto time = line.rfind(" : ");
-        lines.push_back(time == std::string::npos ? line : line.substr(0, time));
-    }
-    return lines;
 }
 
 std::string MailFixture::userProperty(const outlook::Item& item, const std::string& name) {

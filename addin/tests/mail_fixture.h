@@ -48,7 +48,7 @@ public:
     // OldFileName and NewFileName of every QmAttachment row.
     std::vector<std::pair<std::string, std::string>> attachmentRows();
     // The add-in's mail log, one message a line (without the time).
-    std::vector<std::string> mailLog() const;
+    std::vector<std::string> mailLog() const { return logLines(MailLogFile); }
     // The text of a user property of the item; "" when it has none.
     static std::string userProperty(const outlook::Item& item, const std::string& name);
     // The faults of the running session's store (items in conflict, a folder that cannot be filtered).

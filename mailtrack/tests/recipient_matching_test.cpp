@@ -1,4 +1,5 @@
 // Matching an address list against the e-mail fields of accounts and contacts.
+#include "mailtrack/mail_values.h"
 #include "mailtrack/recipient_query.h"
 #include "mailtrack/tests/updt_mail_fixture.h"
 
@@ -29,7 +30,7 @@ class QueryGroups : public ::testing::TestWithParam<GroupCase> {};
 
 TEST_P(QueryGroups, OneStatementPerGroupOfEntries) {
     const auto& c = GetParam();
-    const auto queries = matchingQueries(addressEntries(list(c.addresses)), c.phase, "MSACCESS");
+    const auto queries = matchingQueries(listEntries(list(c.addresses)), c.phase, "MSACCESS");
     ASSERT_EQ(queries.size(), c.groups.size());
     for (std::size_t i = 0; i < queries.size(); ++i) {
         std::size_t comparisons = 0;
