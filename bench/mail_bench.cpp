@@ -1,0 +1,225 @@
+// Mail tracking with the add-in running, at 1,000 and at 100,000 accounts, contacts and history
+// rows: the toolbar's Process Mails recording one received mail, and one mail sent to a contact
+// and an unknown address. The cost of one mail must not grow with the database (a factor below
+// two between the sizes). Memory must stay flat over 10,000 mails: the last benchmark records
+// them in rounds of 1,000 (one Process Mails each) and reports how far the resident memory rose
+// after the first round.
+#include "addin/addin_class_id.h"
+#include "addin/quill_connect.h"
+#include "db/password.h"
+#include "db/sql_text.h"
+#include "db/tables.h"
+#include "mailtrack/updt_mail.h"
+#include "platform/dao/dao.h"
+#include "platform/outlook/folder.h"
+#include "platform/outlook/item.h"
+#include "platform/outlook/items.h"
+#include "platform/outlook/namespace.h"
+#include "platform/outlook/recipients.h"
+#include "platform/outlook/session/addin_list.h"
+#include "platform/outlook/session/application.h"
+#include "platform/outlook/session/session_user.h"
+#include "platform/runtime/datetime.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/terminal_user.h"
+#include "platform/win/installation.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* Profile = "Bench";
+
+double residentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+std::string contactAddress(long i) { return "contact" + std::to_string(i) + "@customer" + std::to_string(i % 97) + ".com"; }
+std::string accountAddress(long i) { return "office" + std::to_string(i) + "@customer" + std::to_string(i % 97) + ".com"; }
+
+void write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+
+// The database with n accounts, n contacts (one per account) and n history rows of mail.
+void fill(dao::Database& database, long n) {
+    using db::sqlText;
+    database.RunIndivisibly([&] {
+        for (long i = 0; i < n; ++i) {
+            const std::string id = std::to_string(100000 + i), name = "Customer " + std::to_string(i);
+            database.Execute("insert into QMACCOUNT (AccountId, Account, IsSynchronised, [E-Mail]) values (" +
+                             sqlText(id) + ", " + sqlText(name) + ", '1', " + sqlText(accountAddress(i)) + ")");
+            database.Execute("insert into QMCONTACT (ContactId, Contact, FullName, AccountId, Account, IsSynchronised, "
+                             "[E-Mail]) values (" + sqlText(std::to_string(300000 + i)) + ", 'Person', 'Person', " +
+                             sqlText(id) + ", " + sqlText(name) + ", '1', " + sqlText(contactAddress(i)) + ")");
+            database.Execute("insert into QMAUDIT (EntryId, Type, CallOrType, ContactID, Contact, Summary, MailID) "
+                             "values (" + sqlText("old" + std::to_string(i)) + ", 'MAIL', 'I', " +
+                             sqlText(std::to_string(300000 + i)) + ", 'Person', 'Old mail', " + std::to_string(i) + ")");
+        }
+    });
+}
+
+// An installation whose profile is registered (no welcome question), the database filled, and
+// the mail client running with the add-in.
+class World {
+public:
+    explicit World(long n) : terminal_{std::cin, quiet_, quiet_, false, false}, person_(answers(), terminal_),
+                             desktop_(person_) {
+        std::string pattern = (fs::temp_directory_path() / "qm-mail-bench-XXXXXX").string();
+        root_ = mkdtemp(pattern.data());
+        win::setInstallation(win::Installation(root_));
+        const auto& installation = win::installation();
+        fs::create_directories(installation.resolve("C:\\WINDOWS\\SYSTEM"));
+        write(installation.resolve("C:\\WINDOWS\\SYSTEM\\Quillmark.INI"),
+              "[LOCAL DRIVE]\r\nD:\r\n[BRANVEL DRIVE]\r\nD:\r\n[DATABASE]\r\n0\r\n[REGISTERED USERS]\r\nBench User\r\n");
+        fs::create_directories(installation.resolve("D:\\Data"));
+        db::createDatabase(installation.resolve("D:\\Data\\Quillmark.MDB"), db::defaultPassword());
+        auto database = dao::OpenDatabase(installation.resolve("D:\\Data\\Quillmark.MDB"), false, false,
+                                          db::connectText(db::databasePassword()));
+        fill(*database, n);
+        database->Close();
+        outlook::registerAddIn(addin::AddInClassId);
+        outlook::SessionOptions options;
+        options.profile = Profile;
+        options.currentUser = "Bench User";
+        user = std::make_unique<outlook::SessionUser>(options);
+        user->startSession();
+        user->wait();
+    }
+    ~World() {
+        user->endSession();
+        user.reset();
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+
+    outlook::FolderPtr inbox() const { return user->store()->getDefaultFolder(outlook::DefaultFolder::Inbox); }
+
+    // A received mail from the address, unread in the Inbox. Delivered, it raises NewMail and the
+    // arrival pass marks it; stored, it waits unmarked, as a batch that came while the client was
+    // closed.
+    void receive(const std::string& address, long i, bool deliver = true) {
+        auto mail = inbox()->items()->add(outlook::ItemType::Mail);
+        mail->setStored("SenderName", "Person " + std::to_string(i));
+        mail->setStored("SenderEmailAddress", address);
+        mail->setStored("SenderEmailType", "SMTP");
+        mail->setStored("Sent", true);
+        mail->setStored("UnRead", true);
+        mail->setStored("ReceivedTime", runtime::makeDateTime(2001, 12, 24, 10, 0));
+        mail->set("Subject", "Question " + std::to_string(i));
+        mail->save();
+        if (deliver) user->deliver(mail);
+    }
+
+    std::unique_ptr<outlook::SessionUser> user;
+
+private:
+    static ui::TerminalOptions answers() {
+        ui::TerminalOptions options;
+        options.yes = true;
+        return options;
+    }
+
+    fs::path root_;
+    std::ostringstream quiet_;
+    ui::Terminal terminal_;
+    ui::TerminalUser person_;
+    ui::ScopedDesktop desktop_;
+};
+
+World& world(long n) {
+    static std::map<long, std::unique_ptr<World>> worlds;
+    static const bool registered = [] {
+        addin::registerAddInClass();
+        mailtrack::registerUpdtMailClass();
+        return true;
+    }();
+    (void)registered;
+    if (!worlds.contains(n)) {
+        worlds.clear();  // one client runs in a process at a time
+        worlds.emplace(n, std::make_unique<World>(n));
+    }
+    return *worlds.at(n);
+}
+
+// Marks the recorded mail read, so every pass meets exactly one new mail.
+void readAll(World& w) {
+    const auto unread = w.inbox()->items()->restrict("[UnRead] = True");
+    for (std::size_t i = unread->count(); i >= 1; --i) {
+        auto mail = unread->item(i);
+        mail->set("UnRead", false);
+        mail->save();
+    }
+}
+
+void commandPassOneMail(benchmark::State& state) {
+    const long n = state.range(0);
+    World& w = world(n);
+    long i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.receive(contactAddress(i * 7919 % n), i);
+        ++i;
+        w.user->wait();
+        state.ResumeTiming();
+        w.user->click("Process Mails");
+        state.PauseTiming();
+        readAll(w);
+        state.ResumeTiming();
+    }
+}
+
+void sendOneMail(benchmark::State& state) {
+    const long n = state.range(0);
+    World& w = world(n);
+    long i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto mail = w.user->store()->createItem(outlook::ItemType::Mail);
+        mail->recipients()->add(contactAddress(i * 7919 % n), outlook::RecipientType::To);
+        mail->recipients()->add("stranger" + std::to_string(i) + "@nowhere.org", outlook::RecipientType::CC);
+        mail->set("Subject", "Offer " + std::to_string(i++));
+        state.ResumeTiming();
+        if (!w.user->send(mail)) state.SkipWithError("the mail was not sent");
+    }
+}
+
+void memoryOver10000Mails(benchmark::State& state) {
+    constexpr long Rounds = 10, PerRound = 1'000;
+    double afterFirst = 0, highest = 0;
+    for (auto _ : state) {
+        World& w = world(1'000);
+        for (long round = 0; round < Rounds; ++round) {
+            for (long k = 0; k < PerRound; ++k) w.receive(contactAddress(k), round * PerRound + k, false);
+            w.user->click("Process Mails");
+            readAll(w);
+            const double now = residentMegabytes();
+            if (round == 0) afterFirst = now;
+            highest = std::max(highest, now);
+        }
+    }
+    state.counters["rss_after_1000_MB"] = afterFirst;
+    state.counters["rss_growth_MB"] = highest - afterFirst;
+}
+
+}  // namespace
+
+BENCHMARK(commandPassOneMail)->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(sendOneMail)->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(memoryOver10000Mails)->Iterations(1)->Unit(benchmark::kSecond);
+
+BENCHMARK_MAIN();
