@@ -8,7 +8,6 @@
 
 namespace outlook {
 
-using detail::indexOf;
 using detail::ownerOf;
 
 ItemPtr Link::item() const {
@@ -40,36 +39,13 @@ LinkPtr Links::add(const ItemPtr& target) {
     return link;
 }
 
-LinkPtr Links::item(std::size_t position) const {
-    ownerOf(owner_);
-    return list_[indexOf(position, list_.size())];
-}
-
-void Links::remove(std::size_t position) {
-    auto owner = ownerOf(owner_);
-    list_.erase(list_.begin() + static_cast<std::ptrdiff_t>(indexOf(position, list_.size())));
-    owner->markChanged();
-}
-
-runtime::Variant Links::getProperty(std::string_view name) {
-    if (runtime::equalsNoCase(name, "Count")) return static_cast<std::int64_t>(count());
-    return Object::getProperty(name);
-}
-
 runtime::Variant Links::invoke(std::string_view method, std::vector<runtime::Variant>& args) {
-    const std::string key = runtime::foldCase(method);
-    if ((key == "add" || key == "item" || key == "remove") && args.empty()) runtime::raise(runtime::err::InvalidCall);
-    if (key == "add") {
-        auto target = std::dynamic_pointer_cast<Item>(args[0].asObject());
+    if (runtime::equalsNoCase(method, "Add")) {
+        auto target = std::dynamic_pointer_cast<Item>(detail::requiredArgument(args, 0).asObject());
         if (!target) runtime::raise(runtime::err::TypeMismatch);
         return add(target);
     }
-    if (key == "item") return item(static_cast<std::size_t>(runtime::toLong(args[0])));
-    if (key == "remove") {
-        remove(static_cast<std::size_t>(runtime::toLong(args[0])));
-        return {};
-    }
-    return Object::invoke(method, args);
+    return ChildCollection::invoke(method, args);
 }
 
 }  // namespace outlook

@@ -2,6 +2,7 @@
 // The items an item is linked to (the contacts of a task or an appointment). A link follows its
 // item when the item moves between folders; a link whose item is gone gives Nothing.
 
+#include "platform/outlook/detail/child_collection.h"
 #include "platform/outlook/forward.h"
 #include "platform/runtime/object.h"
 #include "platform/runtime/variant.h"
@@ -34,27 +35,19 @@ private:
 
 using LinkPtr = std::shared_ptr<Link>;
 
-class Links : public runtime::Object {
+class Links : public detail::ChildCollection<Link> {
 public:
-    explicit Links(std::weak_ptr<Item> owner) : owner_(std::move(owner)) {}
+    explicit Links(std::weak_ptr<Item> owner) : ChildCollection(std::move(owner)) {}
 
     std::string typeName() const override { return "Links"; }
     // The item must have been saved; one already linked is not linked twice.
     LinkPtr add(const ItemPtr& item);
-    std::size_t count() const { return list_.size(); }
-    LinkPtr item(std::size_t position) const;
-    void remove(std::size_t position);
 
-    const std::vector<LinkPtr>& list() const { return list_; }
-
-    runtime::Variant getProperty(std::string_view name) override;
     runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override;
 
 private:
     friend class Item;
     friend class detail::StoreState;
-    std::weak_ptr<Item> owner_;
-    std::vector<LinkPtr> list_;
 };
 
 }  // namespace outlook
