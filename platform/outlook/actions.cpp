@@ -8,7 +8,6 @@
 
 namespace outlook {
 
-using detail::indexOf;
 using detail::ownerOf;
 
 ItemPtr Action::execute() {
@@ -65,11 +64,6 @@ ActionPtr Actions::add() {
     return action;
 }
 
-ActionPtr Actions::item(std::size_t position) const {
-    ownerOf(owner_);
-    return list_[indexOf(position, list_.size())];
-}
-
 ActionPtr Actions::find(std::string_view name) const {
     ownerOf(owner_);
     for (const auto& action : list_) {
@@ -78,34 +72,15 @@ ActionPtr Actions::find(std::string_view name) const {
     return nullptr;
 }
 
-void Actions::remove(std::size_t position) {
-    auto item = ownerOf(owner_);
-    list_.erase(list_.begin() + static_cast<std::ptrdiff_t>(indexOf(position, list_.size())));
-    item->markChanged();
-}
-
-runtime::Variant Actions::getProperty(std::string_view name) {
-    if (runtime::equalsNoCase(name, "Count")) return static_cast<std::int64_t>(count());
-    return Object::getProperty(name);
-}
-
 runtime::Variant Actions::invoke(std::string_view method, std::vector<runtime::Variant>& args) {
     const std::string key = runtime::foldCase(method);
     if (key == "add") return add();
-    if ((key == "item" || key == "remove") && args.empty()) runtime::raise(runtime::err::InvalidCall);
-    if (key == "item") {
-        if (args[0].kind() == runtime::VariantKind::String) {
-            ActionPtr found = find(args[0].asString());
-            if (!found) runtime::raise(runtime::err::InvalidCall, "There is no action " + args[0].asString() + ".");
-            return found;
-        }
-        return item(static_cast<std::size_t>(runtime::toLong(args[0])));
+    if (key == "item" && !args.empty() && args[0].kind() == runtime::VariantKind::String) {
+        ActionPtr found = find(args[0].asString());
+        if (!found) runtime::raise(runtime::err::InvalidCall, "There is no action " + args[0].asString() + ".");
+        return found;
     }
-    if (key == "remove") {
-        remove(static_cast<std::size_t>(runtime::toLong(args[0])));
-        return {};
-    }
-    return Object::invoke(method, args);
+    return ChildCollection::invoke(method, args);
 }
 
 }  // namespace outlook

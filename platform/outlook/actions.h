@@ -3,6 +3,7 @@
 // sets the cancel flag stops the response item from being made.
 
 #include "platform/outlook/constants.h"
+#include "platform/outlook/detail/child_collection.h"
 #include "platform/outlook/forward.h"
 #include "platform/runtime/object.h"
 #include "platform/runtime/variant.h"
@@ -39,27 +40,20 @@ private:
 
 using ActionPtr = std::shared_ptr<Action>;
 
-class Actions : public runtime::Object {
+class Actions : public detail::ChildCollection<Action> {
 public:
-    explicit Actions(std::weak_ptr<Item> owner) : owner_(std::move(owner)) {}
+    explicit Actions(std::weak_ptr<Item> owner) : ChildCollection(std::move(owner)) {}
 
     std::string typeName() const override { return "Actions"; }
     ActionPtr add();
-    std::size_t count() const { return list_.size(); }
-    ActionPtr item(std::size_t position) const;        // out of range raises 9
-    ActionPtr find(std::string_view name) const;       // by name, any case; nullptr when none
-    void remove(std::size_t position);
+    ActionPtr find(std::string_view name) const;  // by name, any case; nullptr when none
 
-    const std::vector<ActionPtr>& list() const { return list_; }
-
-    runtime::Variant getProperty(std::string_view name) override;
+    // Item by name raises 5 when there is no such action.
     runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override;
 
 private:
     friend class Item;
     friend class detail::StoreState;
-    std::weak_ptr<Item> owner_;
-    std::vector<ActionPtr> list_;
 };
 
 }  // namespace outlook

@@ -10,7 +10,6 @@
 
 namespace outlook {
 
-using detail::indexOf;
 using detail::ownerOf;
 
 UserProperty::UserProperty(std::weak_ptr<Item> owner, std::string name, UserPropertyType type, runtime::Variant value)
@@ -56,11 +55,6 @@ UserPropertyPtr UserProperties::add(std::string_view name, UserPropertyType type
     return property;
 }
 
-UserPropertyPtr UserProperties::item(std::size_t position) const {
-    ownerOf(owner_);
-    return list_[indexOf(position, list_.size())];
-}
-
 UserPropertyPtr UserProperties::find(std::string_view name) const {
     ownerOf(owner_);
     for (const auto& property : list_) {
@@ -69,50 +63,25 @@ UserPropertyPtr UserProperties::find(std::string_view name) const {
     return nullptr;
 }
 
-void UserProperties::remove(std::size_t position) {
-    auto owner = ownerOf(owner_);
-    list_.erase(list_.begin() + static_cast<std::ptrdiff_t>(indexOf(position, list_.size())));
-    owner->markChanged();
-}
-
 runtime::Variant UserProperties::value(std::string_view name) const {
     const UserPropertyPtr property = find(name);
     return property ? property->value() : runtime::Variant();
 }
 
-runtime::Variant UserProperties::getProperty(std::string_view name) {
-    if (runtime::equalsNoCase(name, "Count")) return static_cast<std::int64_t>(count());
-    return Object::getProperty(name);
-}
-
 runtime::Variant UserProperties::invoke(std::string_view method, std::vector<runtime::Variant>& args) {
     const std::string key = runtime::foldCase(method);
-    auto argument = [&](std::size_t at) -> const runtime::Variant& {
-        if (args.size() <= at) runtime::raise(runtime::err::InvalidCall);
-        return args[at];
+    auto found = [this](std::string_view name) {
+        UserPropertyPtr property = find(name);
+        return property ? runtime::Variant(property) : runtime::Variant(runtime::ObjectPtr());
     };
     if (key == "add") {
         const auto type = args.size() > 1 ? static_cast<UserPropertyType>(runtime::toLong(args[1])) : UserPropertyType::Text;
         const bool toFolder = args.size() > 2 ? runtime::toBoolean(args[2]) : true;
-        return add(runtime::toText(argument(0)), type, toFolder);
+        return add(runtime::toText(detail::requiredArgument(args, 0)), type, toFolder);
     }
-    if (key == "item") {
-        const auto& at = argument(0);
-        if (at.kind() == runtime::VariantKind::String) {
-            UserPropertyPtr found = find(at.asString());
-            return found ? runtime::Variant(found) : runtime::Variant(runtime::ObjectPtr());
-        }
-        return item(static_cast<std::size_t>(runtime::toLong(at)));
-    }
-    if (key == "find") {
-        UserPropertyPtr found = find(runtime::toText(argument(0)));
-        return found ? runtime::Variant(found) : runtime::Variant(runtime::ObjectPtr());
-    }
-    if (key == "remove") {
-        remove(static_cast<std::size_t>(runtime::toLong(argument(0))));
-        return {};
-    }
-    return Object::invoke(method, args);
+    if (key == "item" && !args.empty() && args[0].kind() == runtime::VariantKind::String) return found(args[0].asString());
+    if (key == "find") return found(runtime::toText(detail::requiredArgument(args, 0)));
+    return ChildCollection::invoke(method, args);
 }
 
 }  // namespace outlook

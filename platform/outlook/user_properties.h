@@ -4,6 +4,7 @@
 // added with. Adding one "to the folder's fields" makes the folder know it for filters.
 
 #include "platform/outlook/constants.h"
+#include "platform/outlook/detail/child_collection.h"
 #include "platform/outlook/forward.h"
 #include "platform/runtime/object.h"
 #include "platform/runtime/variant.h"
@@ -39,32 +40,25 @@ private:
 
 using UserPropertyPtr = std::shared_ptr<UserProperty>;
 
-class UserProperties : public runtime::Object {
+class UserProperties : public detail::ChildCollection<UserProperty> {
 public:
-    explicit UserProperties(std::weak_ptr<Item> owner) : owner_(std::move(owner)) {}
+    explicit UserProperties(std::weak_ptr<Item> owner) : ChildCollection(std::move(owner)) {}
 
     std::string typeName() const override { return "UserProperties"; }
     // A name the item already has (in any case) gives the property it has, type unchanged.
     UserPropertyPtr add(std::string_view name, UserPropertyType type = UserPropertyType::Text,
                         bool addToFolderFields = true);
-    std::size_t count() const { return list_.size(); }
-    // By 1-based position (out of range raises 9) or name (none gives nullptr, as Nothing).
-    UserPropertyPtr item(std::size_t position) const;
+    // By name, any case; none gives nullptr, as Nothing.
     UserPropertyPtr find(std::string_view name) const;
-    void remove(std::size_t position);
     // The value by name; Empty when the item never had the property.
     runtime::Variant value(std::string_view name) const;
 
-    const std::vector<UserPropertyPtr>& list() const { return list_; }
-
-    runtime::Variant getProperty(std::string_view name) override;
+    // Item by name gives Nothing when there is no such property, as Find does.
     runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override;
 
 private:
     friend class Item;
     friend class detail::StoreState;
-    std::weak_ptr<Item> owner_;
-    std::vector<UserPropertyPtr> list_;
 };
 
 }  // namespace outlook
