@@ -12,7 +12,6 @@
 
 namespace outlook {
 
-using detail::indexOf;
 using detail::ownerOf;
 
 std::string plainFileName(std::string_view name) {
@@ -124,38 +123,17 @@ AttachmentPtr Attachments::addContent(std::string_view fileName, std::vector<uns
     return attachment;
 }
 
-AttachmentPtr Attachments::item(std::size_t position) const {
-    ownerOf(owner_);
-    return list_[indexOf(position, list_.size())];
-}
-
-void Attachments::remove(std::size_t position) {
-    auto item = ownerOf(owner_);
-    const std::size_t at = indexOf(position, list_.size());
-    if (list_[at]->id_ != 0) removed_.push_back(list_[at]->id_);
-    list_.erase(list_.begin() + static_cast<std::ptrdiff_t>(at));
-    item->markChanged();
-}
-
-runtime::Variant Attachments::getProperty(std::string_view name) {
-    if (runtime::equalsNoCase(name, "Count")) return static_cast<std::int64_t>(count());
-    return Object::getProperty(name);
+void Attachments::removing(const Attachment& attachment) {
+    if (attachment.id_ != 0) removed_.push_back(attachment.id_);
 }
 
 runtime::Variant Attachments::invoke(std::string_view method, std::vector<runtime::Variant>& args) {
-    const std::string key = runtime::foldCase(method);
-    if ((key == "add" || key == "item" || key == "remove") && args.empty()) runtime::raise(runtime::err::InvalidCall);
-    if (key == "add") {
+    if (runtime::equalsNoCase(method, "Add")) {
         const auto type = args.size() > 1 ? static_cast<AttachmentType>(runtime::toLong(args[1])) : AttachmentType::ByValue;
         const std::string display = args.size() > 3 ? runtime::toText(args[3]) : std::string();
-        return add(runtime::toText(args[0]), type, display);
+        return add(runtime::toText(detail::requiredArgument(args, 0)), type, display);
     }
-    if (key == "item") return item(static_cast<std::size_t>(runtime::toLong(args[0])));
-    if (key == "remove") {
-        remove(static_cast<std::size_t>(runtime::toLong(args[0])));
-        return {};
-    }
-    return Object::invoke(method, args);
+    return ChildCollection::invoke(method, args);
 }
 
 }  // namespace outlook

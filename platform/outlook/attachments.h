@@ -3,6 +3,7 @@
 // plain file name, so no name can lead a save out of the folder it is saved to.
 
 #include "platform/outlook/constants.h"
+#include "platform/outlook/detail/child_collection.h"
 #include "platform/outlook/forward.h"
 #include "platform/runtime/object.h"
 #include "platform/runtime/variant.h"
@@ -57,9 +58,10 @@ private:
 
 using AttachmentPtr = std::shared_ptr<Attachment>;
 
-class Attachments : public runtime::Object {
+class Attachments : public detail::ChildCollection<Attachment> {
 public:
-    Attachments(std::weak_ptr<Item> owner, detail::StatePtr state) : owner_(std::move(owner)), state_(std::move(state)) {}
+    Attachments(std::weak_ptr<Item> owner, detail::StatePtr state)
+        : ChildCollection(std::move(owner)), state_(std::move(state)) {}
 
     std::string typeName() const override { return "Attachments"; }
     // A file from a Windows-style path in the installation.
@@ -68,22 +70,16 @@ public:
     // Content given directly (imports); the name is reduced to its plain file name.
     AttachmentPtr addContent(std::string_view fileName, std::vector<unsigned char> content,
                              std::string_view displayName = {}, AttachmentType type = AttachmentType::ByValue);
-    std::size_t count() const { return list_.size(); }
-    AttachmentPtr item(std::size_t position) const;
-    void remove(std::size_t position);
 
-    const std::vector<AttachmentPtr>& list() const { return list_; }
-
-    runtime::Variant getProperty(std::string_view name) override;
     runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override;
 
 private:
     friend class Item;
     friend class detail::StoreState;
     friend class Attachment;
-    std::weak_ptr<Item> owner_;
+    void removing(const Attachment& attachment) override;
+
     detail::StatePtr state_;
-    std::vector<AttachmentPtr> list_;
     std::vector<std::int64_t> removed_;  // stored attachments to drop at the next save
 };
 

@@ -9,7 +9,6 @@
 
 namespace outlook {
 
-using detail::indexOf;
 using detail::ownerOf;
 
 namespace {
@@ -138,17 +137,6 @@ RecipientPtr Recipients::add(AddressData data, RecipientType type) {
     return recipient;
 }
 
-RecipientPtr Recipients::item(std::size_t position) const {
-    ownerOf(owner_);
-    return list_[indexOf(position, list_.size())];
-}
-
-void Recipients::remove(std::size_t position) {
-    auto owner = ownerOf(owner_);
-    list_.erase(list_.begin() + static_cast<std::ptrdiff_t>(indexOf(position, list_.size())));
-    owner->markChanged();
-}
-
 bool Recipients::resolveAll() {
     ownerOf(owner_);
     bool all = true;
@@ -179,22 +167,11 @@ void Recipients::replaceOf(RecipientType type, std::string_view names) {
     owner->markChanged();
 }
 
-runtime::Variant Recipients::getProperty(std::string_view name) {
-    if (runtime::equalsNoCase(name, "Count")) return static_cast<std::int64_t>(count());
-    return Object::getProperty(name);
-}
-
 runtime::Variant Recipients::invoke(std::string_view method, std::vector<runtime::Variant>& args) {
     const std::string key = runtime::foldCase(method);
     if (key == "resolveall") return resolveAll();
-    if ((key == "add" || key == "item" || key == "remove") && args.empty()) runtime::raise(runtime::err::InvalidCall);
-    if (key == "add") return add(runtime::toText(args[0]));
-    if (key == "item") return item(static_cast<std::size_t>(runtime::toLong(args[0])));
-    if (key == "remove") {
-        remove(static_cast<std::size_t>(runtime::toLong(args[0])));
-        return {};
-    }
-    return Object::invoke(method, args);
+    if (key == "add") return add(runtime::toText(detail::requiredArgument(args, 0)));
+    return ChildCollection::invoke(method, args);
 }
 
 }  // namespace outlook

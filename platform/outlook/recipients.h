@@ -3,6 +3,7 @@
 // An address holding "/" is an Exchange address (type "EX"), one holding "@" an Internet one.
 
 #include "platform/outlook/constants.h"
+#include "platform/outlook/detail/child_collection.h"
 #include "platform/outlook/forward.h"
 #include "platform/runtime/object.h"
 #include "platform/runtime/variant.h"
@@ -91,35 +92,29 @@ private:
 
 using RecipientPtr = std::shared_ptr<Recipient>;
 
-class Recipients : public runtime::Object {
+class Recipients : public detail::ChildCollection<Recipient> {
 public:
-    Recipients(std::weak_ptr<Item> owner, detail::StatePtr state) : owner_(std::move(owner)), state_(std::move(state)) {}
+    Recipients(std::weak_ptr<Item> owner, detail::StatePtr state)
+        : ChildCollection(std::move(owner)), state_(std::move(state)) {}
 
     std::string typeName() const override { return "Recipients"; }
     // A name, an address, or "Name <address>".
     RecipientPtr add(std::string_view nameOrAddress, RecipientType type = RecipientType::To);
     RecipientPtr add(AddressData data, RecipientType type);
-    std::size_t count() const { return list_.size(); }
-    RecipientPtr item(std::size_t position) const;
-    void remove(std::size_t position);
     // True when every recipient resolved.
     bool resolveAll();
 
-    const std::vector<RecipientPtr>& list() const { return list_; }
     // The names of the recipients of one type, joined by "; " (the To, CC and BCC texts).
     std::string namesOf(RecipientType type) const;
     // Replaces the recipients of one type by the names of a "; " separated text.
     void replaceOf(RecipientType type, std::string_view names);
 
-    runtime::Variant getProperty(std::string_view name) override;
     runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override;
 
 private:
     friend class Item;
     friend class detail::StoreState;
-    std::weak_ptr<Item> owner_;
     detail::StatePtr state_;
-    std::vector<RecipientPtr> list_;
 };
 
 }  // namespace outlook
