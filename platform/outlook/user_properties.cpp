@@ -79,7 +79,9 @@ runtime::Variant UserProperties::invoke(std::string_view method, std::vector<run
         const bool toFolder = args.size() > 2 ? runtime::toBoolean(args[2]) : true;
         return add(runtime::toText(detail::requiredArgument(args, 0)), type, toFolder);
     }
-    if (key == "item" && !args.empty() && args[0].kind() == runtime::VariantKind::String) return found(args[0].asString());
+    if (key == "item" && !args.empty() && args[0].kind() == runtime::VariantKind::String) {
+        return found(args[0].asString());
+    }
     if (key == "find") return found(runtime::toText(detail::requiredArgument(args, 0)));
     return ChildCollection::invoke(method, args);
 }
