@@ -12,11 +12,6 @@ namespace mailtrack {
 inline namespace QM_UPDTMAIL_BUILD {
 namespace {
 
-dao::Database& databaseOf(const common::QMQuill& quill) {
-    if (!quill.database()) runtime::raise(runtime::err::ObjectNotSet);
-    return *quill.database();
-}
-
 bool hasRow(dao::Database& database, const std::string& statement) {
     return !database.CreateSnapshot(statement)->Eof();
 }
@@ -40,7 +35,7 @@ bool UpdtMail::Chk_RNRSearchErid(const std::string& sSearchErid) {
             IsSynchroniserBuild ? "Select EntryID from qmMail where EntryID = " + db::sqlText(entryId)
                                 : "Select EntryID from qmAUDIT where EntryID = " + db::sqlText(entryId) +
                                       " and Type = 'MAIL'";
-        return hasRow(databaseOf(quill_), statement);
+        return hasRow(database(), statement);
     } catch (const runtime::RuntimeError&) {
         WriteErrorLogFile("Error : Procedure : Chk_RNRSearchErid : " + entryId);
         return false;
@@ -56,7 +51,7 @@ bool UpdtMail::Chk_RNRSearchSGCODE(const std::string& sSearchSGCode) {
         const std::string statement =
             "Select MailID from qmAudit where MailID = " + *code + (IsSynchroniserBuild ? "" : " and type = 'MAIL'");
         dao::RecordsetPtr rows;
-        lookupStep([&] { rows = databaseOf(quill_).CreateDynaset(statement); });
+        lookupStep([&] { rows = database().CreateDynaset(statement); });
         if (!rows || rows->Eof()) return false;
         std::string direction;
         lookupStep([&] {
@@ -81,7 +76,7 @@ bool UpdtMail::Chk_RNREridSGCODE(const std::string& sSearchErid, const std::stri
     bChkErid = false;
     const std::string entryId = runtime::trim(sSearchErid);
     try {
-        dao::Database& database = databaseOf(quill_);
+        dao::Database& database = this->database();
         bChkErid = hasRow(database, "Select EntryID from qmAudit where EntryID = " + db::sqlText(entryId));
         if (const auto code = mailCodeDigits(sSearchSGCode))
             bChkCODE = hasRow(database, "Select MailID from qmAudit where MailID = " + *code);

@@ -34,11 +34,6 @@ struct MailRow {
     const char* callOrType = "";
 };
 
-dao::Database& databaseOf(const common::QMQuill& quill) {
-    if (!quill.database()) runtime::raise(runtime::err::ObjectNotSet);
-    return *quill.database();
-}
-
 // The day of a mail's date; nothing given is Null.
 runtime::Variant dayOf(const runtime::Variant& value) {
     if (value.isEmpty() || value.isNull()) return runtime::Null;
@@ -58,26 +53,21 @@ std::string pieceAt(const std::vector<std::string>& pieces, std::size_t k) {
 }
 
 void addRow(dao::Recordset& rows, const MailRow& row, const std::string& summary, const std::string& code) {
-    rows.AddNew();
-    try {
-        rows["EntryID"] = row.entryId;
-        rows["Type"] = "MAIL";
-        if (row.accountId) rows["AccountID"] = *row.accountId;
-        if (row.account) rows["Account"] = *row.account;
-        if (row.contactId) rows["ContactID"] = *row.contactId;
-        if (row.contact) rows["Contact"] = *row.contact;
+    addNewRow(rows, [&](dao::Recordset& record) {
+        record["EntryID"] = row.entryId;
+        record["Type"] = "MAIL";
+        if (row.accountId) record["AccountID"] = *row.accountId;
+        if (row.account) record["Account"] = *row.account;
+        if (row.contactId) record["ContactID"] = *row.contactId;
+        if (row.contact) record["Contact"] = *row.contact;
         // A longer subject would cost the mail its whole history; the row keeps what fits.
-        rows["Summary"] = runtime::left(summary, SummarySize);
-        rows["MailID"] = runtime::val(code);
-        rows["Date"] = row.date;
-        rows["CreatedOn"] = row.createdOn;
-        rows["CreatedTime"] = win::timeOfDay();
-        rows["CallOrType"] = row.callOrType;
-        rows.Update();
-    } catch (const runtime::RuntimeError&) {
-        runtime::skipErrors([&] { rows.CancelUpdate(); });
-        throw;
-    }
+        record["Summary"] = runtime::left(summary, SummarySize);
+        record["MailID"] = runtime::val(code);
+        record["Date"] = row.date;
+        record["CreatedOn"] = row.createdOn;
+        record["CreatedTime"] = win::timeOfDay();
+        record["CallOrType"] = row.callOrType;
+    });
 }
 
 // Runs one step of a writer; no current record passes the step over. When the user is asked (the
@@ -117,7 +107,7 @@ bool UpdtMail::writeMatchedRows(const std::string& sTbl, bool received) {
             const auto names = listPieces(textOf(accounts ? sAcctIDNmList : sContIDNmList));
             const auto accountIds = listPieces(textOf(sContAcctIDList));
             const auto accountNames = listPieces(textOf(sContAcctIDNmList));
-            runStep(askUser, [&] { auditRecordset_ = databaseOf(quill_).CreateDynaset(NewRowsStatement); });
+            runStep(askUser, [&] { auditRecordset_ = database().CreateDynaset(NewRowsStatement); });
             for (std::size_t k = 0; k < ids.size(); ++k) {
                 const std::string id = runtime::trim(ids[k]);
                 if (id.empty()) continue;
@@ -156,7 +146,7 @@ bool UpdtMail::UpdateNRQmAuditFromSend() {
     const auto code = mailCodeDigits(textOf(sMailSGCODE));
     if (!code) return false;
     try {
-        runStep(IsSynchroniserBuild, [&] { auditRecordset_ = databaseOf(quill_).CreateDynaset(NewRowsStatement); });
+        runStep(IsSynchroniserBuild, [&] { auditRecordset_ = database().CreateDynaset(NewRowsStatement); });
         const auto addresses = listEntries(textOf(sMailAddressesNotPartOfDB));
         for (std::size_t k = 0; k < addresses.size(); ++k) {
             const std::string address = runtime::trim(addresses[k]);
@@ -185,7 +175,7 @@ bool UpdtMail::UpdateInMailNRQmAudit() {
     try {
         const std::string entryId = runtime::trim(textOf(sMailEntryID));
         // The same mail from the same sender has one row: the search doubles as the set to add to.
-        auditRecordset_ = databaseOf(quill_).CreateDynaset("Select * from QMAudit where type = 'MAIL' and MailID = " +
+        auditRecordset_ = database().CreateDynaset("Select * from QMAudit where type = 'MAIL' and MailID = " +
                                                            *code + " and EntryID = " + db::sqlText(entryId));
         if (!auditRecordset_->Eof()) return false;
         runStep(false, [&] {
@@ -210,7 +200,7 @@ bool UpdtMail::UpdateRNRQmAuditWithSGERID(const std::string& sPassedSGCODE, cons
     try {
         bool oneRow = false;
         runStep(IsSynchroniserBuild, [&] {
-            dao::Database& database = databaseOf(quill_);
+            dao::Database& database = this->database();
             database.Execute("Update QmAudit set EntryID = " + db::sqlText(runtime::trim(textOf(sMailEntryID))) +
                              "  where type = 'MAIL' and MailID = " + *code);
             oneRow = database.RecordsAffected() == 1;

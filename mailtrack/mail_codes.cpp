@@ -3,7 +3,6 @@
 #include "mailtrack/updt_mail.h"
 
 #include "platform/runtime/error.h"
-#include "platform/runtime/skip.h"
 #include "platform/runtime/text.h"
 
 #include <utility>
@@ -32,20 +31,13 @@ std::string UpdtMail::NewAttachmentID(const std::string& sAtchFileNm) {
 bool UpdtMail::UpdateQmAttachment(const std::string& soldName, const std::string& sNewName,
                                   const std::string& sAttachmentID) {
     try {
-        if (!quill_.database()) runtime::raise(runtime::err::ObjectNotSet);
-        attachmentRecordset_ = quill_.database()->CreateDynaset("Select * from QmAttachment where 1=2");
-        dao::Recordset& rows = *attachmentRecordset_;
-        rows.AddNew();
-        try {
-            rows["EntryID"] = runtime::trim(textOf(sMailEntryID));
-            rows["AttachmentID"] = runtime::trim(sAttachmentID);
-            rows["OldFileName"] = runtime::trim(soldName);
-            rows["NewFileName"] = runtime::trim(sNewName);
-            rows.Update();
-        } catch (const runtime::RuntimeError&) {
-            runtime::skipErrors([&] { rows.CancelUpdate(); });
-            throw;
-        }
+        attachmentRecordset_ = database().CreateDynaset("Select * from QmAttachment where 1=2");
+        addNewRow(*attachmentRecordset_, [&](dao::Recordset& record) {
+            record["EntryID"] = runtime::trim(textOf(sMailEntryID));
+            record["AttachmentID"] = runtime::trim(sAttachmentID);
+            record["OldFileName"] = runtime::trim(soldName);
+            record["NewFileName"] = runtime::trim(sNewName);
+        });
         return true;
     } catch (const runtime::RuntimeError&) {
         WriteErrorLogFile("Error : Procedure : UpdateQmAttachment : ");

@@ -1,6 +1,8 @@
 #include "mailtrack/mail_values.h"
 
 #include "platform/runtime/convert.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/skip.h"
 #include "platform/runtime/text.h"
 
 #include <algorithm>
@@ -18,6 +20,17 @@ std::optional<std::string> mailCodeDigits(std::string_view code) {
 std::string textOf(const runtime::Variant& value) {
     if (value.isEmpty() || value.isNull()) return "";
     return runtime::toText(value);
+}
+
+void addNewRow(dao::Recordset& rows, const std::function<void(dao::Recordset&)>& fill) {
+    rows.AddNew();
+    try {
+        fill(rows);
+        rows.Update();
+    } catch (const runtime::RuntimeError&) {
+        runtime::skipErrors([&] { rows.CancelUpdate(); });
+        throw;
+    }
 }
 
 std::vector<std::string> listPieces(std::string_view list) {

@@ -4,7 +4,10 @@
 // code at all.
 
 #include "mailtrack/build.h"
+#include "platform/dao/dao.h"
 #include "platform/runtime/variant.h"
+
+#include <functional>
 
 #include <optional>
 #include <string>
@@ -19,6 +22,10 @@ std::optional<std::string> mailCodeDigits(std::string_view code);
 
 // A property's text; "" for Empty and Null.
 std::string textOf(const runtime::Variant& value);
+
+// A new row of the record set, filled and saved; when either fails the row is dropped, so the
+// record set is ready for the next one, and the error goes on.
+void addNewRow(dao::Recordset& rows, const std::function<void(dao::Recordset&)>& fill);
 
 // Every piece of the text split on ";", the piece after the last ";" included.
 std::vector<std::string> listPieces(std::string_view list);

@@ -58,11 +58,11 @@ void UpdtMail::ChkToccLstR(const std::string& ToCcLst, const std::string& sTYPE)
         *list = std::string();
     if (ToCcLst.empty()) return;
     try {
-        if (!quill_.database()) runtime::raise(runtime::err::ObjectNotSet);
+        dao::Database& database = this->database();
         const auto entries = listEntries(ToCcLst);
         for (MatchPhase phase : phasesOf(sTYPE)) {
             const bool accounts = phase == MatchPhase::Account;
-            forEachRow(*quill_.database(), matchingQueries(entries, phase, databaseKind_),
+            forEachRow(database, matchingQueries(entries, phase, databaseKind_),
                        accounts ? accountSnapshot_ : contactSnapshot_, [&](dao::Recordset& row) {
                            std::string address;
                            for (const char* field : AddressFields)
@@ -94,11 +94,11 @@ void UpdtMail::ChkToccLstNR(const std::string& ToCcLst, const std::string& sTYPE
     sMailAddressesNotPartOfDB = std::string();
     if (ToCcLst.empty()) return;
     try {
-        if (!quill_.database()) runtime::raise(runtime::err::ObjectNotSet);
+        dao::Database& database = this->database();
         const auto entries = listEntries(ToCcLst);
         const std::string upperList = runtime::ucase(ToCcLst);
         for (MatchPhase phase : phasesOf(sTYPE)) {
-            forEachRow(*quill_.database(), matchingQueries(entries, phase, databaseKind_),
+            forEachRow(database, matchingQueries(entries, phase, databaseKind_),
                        phase == MatchPhase::Account ? accountSnapshot_ : contactSnapshot_,
                        [&](dao::Recordset& row) {
                            for (const char* field : AddressFields) {

@@ -30,6 +30,11 @@ std::string UpdtMail::errorLine(std::string_view procedure, int number, std::str
            ") : + ErrDesc(" + std::string(description) + ")";
 }
 
+dao::Database& UpdtMail::database() const {
+    if (!quill_.database()) runtime::raise(runtime::err::ObjectNotSet);
+    return *quill_.database();
+}
+
 bool UpdtMail::ConnectToMe() {
     quill_.setConfigurationUsable(true);
     try {

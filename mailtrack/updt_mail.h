@@ -102,6 +102,8 @@ public:
         sAllCodesContact, sAllCodesCusa, sAllCodesConp, sTmcusaMlidListNames, sTmconpMlidListNames;
 
 private:
+    // The open database; none raises 91, which each operation logs as its own failure.
+    dao::Database& database() const;
     // "ERROR : Procedure : " + procedure + " : ErrNo( n) : + ErrDesc(description)".
     static std::string errorLine(std::string_view procedure, int number, std::string_view description);
     // The rows of the accounts or contacts matching listed, sent or received (audit_writers.cpp).
