@@ -28,6 +28,13 @@ void closeMailTracker(MailTracker& tracker) {
     tracker.reset();
 }
 
+std::string attachmentList(const outlook::Item& mail) {
+    std::string names;
+    for (const auto& attachment : mail.attachments()->list())
+        if (attachment->type() == outlook::AttachmentType::ByValue) names += attachment->displayName() + "*";
+    return names;
+}
+
 void storeAttachments(mailtrack::UpdtMail& tracker, const std::string& dataDrive, const outlook::Item& mail,
                       const std::function<void(std::string_view)>& log,
                       const std::function<void(const runtime::RuntimeError&)>& failed) {

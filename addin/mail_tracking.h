@@ -21,6 +21,9 @@ MailTracker openMailTracker();
 // DisconnectFromMe when there is an object, and the object released.
 void closeMailTracker(MailTracker& tracker);
 
+// The display name of every attachment by value, each followed by "*" (sMailAttachmentList).
+std::string attachmentList(const outlook::Item& mail);
+
 // Every attachment of the recorded mail, in order: a code drawn, the file stored by the store's
 // naming rule and its row added; each step's line goes to the log. A file that cannot be copied
 // is handed to failed and the next one goes on; without failed the error is raised.

@@ -264,12 +264,7 @@ bool ReceivedMail::record(const std::string& sender) {
         // The day the mail came; the time of day has no place in the history.
         mail.sMailCrDate = runtime::datePart(item_->get("ReceivedTime").asDate());
     });
-    step([&] {
-        std::string names;
-        for (const auto& attachment : item_->attachments()->list())
-            if (attachment->type() == outlook::AttachmentType::ByValue) names += attachment->displayName() + "*";
-        mail.sMailAttachmentList = names;
-    });
+    step([&] { mail.sMailAttachmentList = attachmentList(*item_); });
 
     mail.bIsUpdate = false;
     mail.sUpdateType = std::string();

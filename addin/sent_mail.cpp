@@ -136,10 +136,7 @@ void SendHandler::track() {
         tracker.sMailSubj = runtime::trim(subject_);
         tracker.sMailTo = runtime::trim(item_->text("To"));
         tracker.sMailCc = runtime::trim(item_->text("CC"));
-        std::string attachmentNames;
-        for (const auto& attachment : item_->attachments()->list())
-            if (attachment->type() == outlook::AttachmentType::ByValue) attachmentNames += attachment->displayName() + "*";
-        tracker.sMailAttachmentList = attachmentNames;
+        tracker.sMailAttachmentList = attachmentList(*item_);
     });
     tracker.ToCc = runtime::trim(list);
     tracker.ToList = std::string();
