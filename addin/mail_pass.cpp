@@ -2,6 +2,7 @@
 
 #include "addin/received_mail.h"
 
+#include "common/mail_marks.h"
 #include "platform/outlook/folder.h"
 #include "platform/outlook/item.h"
 #include "platform/outlook/items.h"
@@ -43,9 +44,9 @@ bool hasUnread(const outlook::Folder& folder) {
 // The mark for later is a field the folder must know before a filter can name it; a mail that
 // carries it teaches the folder. The mail goes for good at once.
 void teachLaterField(const outlook::Folder& folder) {
-    if (folder.fieldType("ORVAKProcLater")) return;
+    if (folder.fieldType(common::mark::ProcessLater)) return;
     auto temporary = folder.items()->add(outlook::ItemType::Mail);
-    temporary->userProperties()->add("ORVAKPROCLater", outlook::UserPropertyType::Text, true);
+    temporary->userProperties()->add(common::mark::ProcessLaterCreated, outlook::UserPropertyType::Text, true);
     temporary->set("Subject", "TempOutRestrictMailitemAny");
     temporary->save();
     temporary->remove();

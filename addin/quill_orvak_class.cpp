@@ -7,6 +7,7 @@
 #include "addin/startup_forms.h"
 
 #include "common/configuration_items.h"
+#include "common/configuration_keys.h"
 #include "common/directories.h"
 #include "common/log_file.h"
 #include "platform/outlook/folder.h"
@@ -35,7 +36,6 @@ using runtime::Variant;
 
 namespace {
 
-constexpr std::string_view RegisteredUsersHeader = "[REGISTERED USERS]";
 constexpr const char* SynchroniseMessage =
     "QUILLMARK ACCOUNTS folder has to be synchronized. If you are connected to your mail server now please ensure "
     "that these folders are available for offline use and restart Outlook to enable access to the newly created "
@@ -91,7 +91,7 @@ bool QuillOrvakClass::Configure(const std::string& user) {
         const std::string marker = systemFile(FirstStartMarker);
         if (!fileExists(marker)) {
             auto items = common::readConfigurationItems(readText(systemFile(common::ConfigurationFileName)).value_or(""));
-            const int at = common::findItem(items, RegisteredUsersHeader);
+            const int at = common::findItem(items, common::key::RegisteredUsers);
             return at >= 0 && static_cast<std::size_t>(at) + 1 < items.size() &&
                    runtime::equalsNoCase(runtime::trim(items[at + 1]), runtime::trim(user));
         }
@@ -134,11 +134,12 @@ bool QuillOrvakClass::rewriteConfiguration(const std::string& user, const std::s
     for (std::size_t i = 0; i < items.size(); ++i) {
         const std::string item = runtime::trim(items[i]);
         out += item + "\r\n";
-        if (runtime::equalsNoCase(item, RegisteredUsersHeader)) {
+        if (runtime::equalsNoCase(item, common::key::RegisteredUsers)) {
             out += user + "\r\n";
             break;
         }
-        if (newDrive && (runtime::equalsNoCase(item, "[LOCAL DRIVE]") || runtime::equalsNoCase(item, "[BRANVEL DRIVE]"))) {
+        if (newDrive && (runtime::equalsNoCase(item, common::key::LocalDrive) ||
+                         runtime::equalsNoCase(item, common::key::DataDrive))) {
             out += *newDrive + "\r\n";
             ++i;
         }

@@ -5,6 +5,7 @@
 #include "addin/sender_text.h"
 
 #include "common/code_generator.h"
+#include "common/mail_marks.h"
 #include "platform/outlook/attachments.h"
 #include "platform/outlook/item.h"
 #include "platform/outlook/items.h"
@@ -20,11 +21,6 @@ namespace addin {
 
 namespace {
 
-constexpr std::string_view CodeProperty = "ZIVAZIZAVIZ";
-constexpr std::string_view ProcessedProperty = "ORVAKPROCESSED";
-constexpr std::string_view LaterProperty = "ORVAKProcLater";
-// The name the mark for later is created under; found again by either spelling.
-constexpr std::string_view LaterPropertyCreated = "ORVAKPROCLater";
 
 bool blank(std::string_view text) { return runtime::trim(text).empty(); }
 
@@ -101,9 +97,9 @@ void ReceivedMail::scanUserProperties() {
     const auto properties = item_->userProperties();
     for (const auto& property : properties->list()) {
         // Exact names, as the marks were written.
-        if (property->name() == CodeProperty) mail.sMailSGCODE = runtime::toText(property->value());
-        else if (property->name() == ProcessedProperty) hasProcessedMark_ = true;
-        else if (property->name() == LaterProperty) later_ = runtime::toText(property->value());
+        if (property->name() == common::mark::MailCode) mail.sMailSGCODE = runtime::toText(property->value());
+        else if (property->name() == common::mark::Processed) hasProcessedMark_ = true;
+        else if (property->name() == common::mark::ProcessLater) later_ = runtime::toText(property->value());
     }
 }
 
@@ -112,7 +108,7 @@ void ReceivedMail::setProperty(std::string_view name, const std::string& value) 
 }
 
 void ReceivedMail::skipUnrecorded(const std::string& line) const {
-    step([&] { setProperty(ProcessedProperty, "0"); });
+    step([&] { setProperty(common::mark::Processed, "0"); });
     log(line);
 }
 
@@ -151,7 +147,7 @@ void ReceivedMail::run() {
     mail.sMailEntryID = entryId;
 
     if (context_.markOnly) {
-        step([&] { setProperty(LaterProperty, "1"); });
+        step([&] { setProperty(common::mark::ProcessLater, "1"); });
         log("Marked for processing later : Subject : " + subject_ + " in Inbox folder");
         step([&] { keepUnread(item_); });
         return;
@@ -172,15 +168,15 @@ void ReceivedMail::run() {
         }
     }
 
-    if (!hasProcessedMark_) step([&] { setProperty(ProcessedProperty, "0"); });
+    if (!hasProcessedMark_) step([&] { setProperty(common::mark::Processed, "0"); });
     const std::string newCode = runtime::trim(mail.NewSGCODE("MAIL"));
     if (!common::isCode(newCode)) {
         log("Error : Failed to genarate SGCODE : Subject : " + subject_ + inFolder());
         return;
     }
     step([&] {
-        setProperty(CodeProperty, newCode);
-        mail.sMailSGCODE = runtime::toText(item_->userProperties()->value(CodeProperty));
+        setProperty(common::mark::MailCode, newCode);
+        mail.sMailSGCODE = runtime::toText(item_->userProperties()->value(common::mark::MailCode));
     });
 
     bool sent = true;
@@ -307,9 +303,9 @@ bool ReceivedMail::record(const std::string& sender) {
     }
 
     step([&] {
-        setProperty(ProcessedProperty, "1");
+        setProperty(common::mark::Processed, "1");
         // Found by either spelling: an item marked on arrival keeps the name it was marked with.
-        setProperty(LaterPropertyCreated, "0");
+        setProperty(common::mark::ProcessLaterCreated, "0");
         keepUnread(item_);
     });
     return true;

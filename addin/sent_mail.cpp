@@ -6,6 +6,7 @@
 #include "addin/recipient_text.h"
 
 #include "common/code_generator.h"
+#include "common/mail_marks.h"
 #include "platform/outlook/address_lists.h"
 #include "platform/outlook/item.h"
 #include "platform/outlook/namespace.h"
@@ -149,7 +150,7 @@ void SendHandler::track() {
     tracker.ToCc = tracker.ToList;
     log("Recipients not Linked with the database : " + runtime::toText(tracker.sMailAddressesNotPartOfDB));
 
-    step([&] { item_->userProperties()->add("ORVAKPROCESSED")->setValue(std::string("0")); });
+    step([&] { item_->userProperties()->add(common::mark::Processed)->setValue(std::string("0")); });
 
     const std::string code = runtime::trim(tracker.NewSGCODE("MAIL"));
     if (!common::isCode(code)) {
@@ -158,7 +159,7 @@ void SendHandler::track() {
         return;
     }
     step([&] {
-        item_->userProperties()->add("ZIVAZIZAVIZ")->setValue(code);
+        item_->userProperties()->add(common::mark::MailCode)->setValue(code);
         tracker.sMailSGCODE = code;
         item_->save();
     });

@@ -1,6 +1,7 @@
 #include "common/configuration.h"
 
 #include "common/configuration_items.h"
+#include "common/configuration_keys.h"
 #include "common/directories.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/error.h"
@@ -28,16 +29,16 @@ std::string withoutOneTrailingBackslash(std::string value) {
 }
 
 void readItems(Configuration& state, const std::vector<std::string>& items) {
-    if (int at = findItem(items, "[LOCAL DRIVE]"); at >= 0)
+    if (int at = findItem(items, key::LocalDrive); at >= 0)
         state.localDrive = withoutOneTrailingBackslash(valueAfter(items, at));
-    if (int at = findItem(items, "[BRANVEL DRIVE]"); at >= 0)
+    if (int at = findItem(items, key::DataDrive); at >= 0)
         state.dataDrive = withoutOneTrailingBackslash(valueAfter(items, at));
-    if (int at = findItem(items, "[WINWORD DRIVE]"); at >= 0)
+    if (int at = findItem(items, key::WinwordFolder); at >= 0)
         state.winwordFolder = withoutOneTrailingBackslash(valueAfter(items, at));
-    if (int at = findItem(items, "[SERVER PATH]"); at >= 0) state.serverPath = valueAfter(items, at);
-    if (int at = findItem(items, "[SQLSERVER NAME]"); at >= 0) state.sqlServerName = valueAfter(items, at);
-    if (int at = findItem(items, "[SERVER DATABASE]"); at >= 0) state.serverDatabase = valueAfter(items, at);
-    if (int at = findItem(items, "[DATABASE]"); at >= 0) {
+    if (int at = findItem(items, key::ServerPath); at >= 0) state.serverPath = valueAfter(items, at);
+    if (int at = findItem(items, key::SqlServerName); at >= 0) state.sqlServerName = valueAfter(items, at);
+    if (int at = findItem(items, key::ServerDatabase); at >= 0) state.serverDatabase = valueAfter(items, at);
+    if (int at = findItem(items, key::DatabaseKind); at >= 0) {
         switch (runtime::toLong(runtime::Variant(valueAfter(items, at)))) {
         case 0: state.databaseKind = DatabaseKindAccess; break;
         case 1: state.databaseKind = DatabaseKindOracle; break;

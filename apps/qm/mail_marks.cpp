@@ -1,5 +1,6 @@
 #include "apps/qm/mail_marks.h"
 
+#include "common/mail_marks.h"
 #include "platform/outlook/folder.h"
 #include "platform/outlook/item.h"
 #include "platform/outlook/items.h"
@@ -14,8 +15,8 @@ MailMarks inboxMarks(const outlook::Namespace& store) {
     store.getDefaultFolder(outlook::DefaultFolder::Inbox)->items()->forEach([&](const outlook::ItemPtr& item) {
         ++marks.mails;
         const auto properties = item->userProperties();
-        if (runtime::toText(properties->value("ORVAKProcLater")) == "1") ++marks.markedForLater;
-        if (runtime::toText(properties->value("ORVAKPROCESSED")) == "1") ++marks.recorded;
+        if (runtime::toText(properties->value(common::mark::ProcessLater)) == "1") ++marks.markedForLater;
+        if (runtime::toText(properties->value(common::mark::Processed)) == "1") ++marks.recorded;
     });
     return marks;
 }

@@ -5,6 +5,7 @@
 #include "apps/qm/commands.h"
 #include "apps/qm/outlook_actions.h"
 
+#include "common/mail_marks.h"
 #include "platform/outlook/attachments.h"
 #include "platform/outlook/item.h"
 #include "platform/outlook/recipients.h"
@@ -188,7 +189,7 @@ void send(OutlookActionContext& context, const OutlookActionArgs& args) {
     }
     // The subject as it went: the add-in may have cleaned it.
     context.out << "Sent \"" << mail->text("Subject") << "\" to " << mail->text("To") << "\n";
-    if (const auto code = mail->userProperties()->find("ZIVAZIZAVIZ"))
+    if (const auto code = mail->userProperties()->find(common::mark::MailCode))
         context.out << "Recorded under the mail code " << runtime::toText(code->value()) << "\n";
 }
 
