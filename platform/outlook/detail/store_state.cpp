@@ -1,5 +1,6 @@
 #include "platform/outlook/detail/store_state.h"
 
+#include "platform/outlook/detail/store_schema.h"
 #include "platform/outlook/folder.h"
 #include "platform/outlook/item.h"
 #include "platform/outlook/items.h"
@@ -13,75 +14,7 @@ namespace outlook::detail {
 
 namespace {
 
-constexpr int SchemaVersion = 1;
 constexpr std::int64_t JournalKept = 10'000;
-
-constexpr std::string_view Schema = R"sql(
-CREATE TABLE IF NOT EXISTS store_info (key TEXT PRIMARY KEY, value TEXT NOT NULL);
-CREATE TABLE IF NOT EXISTS folders (
-    id INTEGER PRIMARY KEY,
-    entry_id TEXT NOT NULL UNIQUE,
-    parent_id INTEGER REFERENCES folders(id),
-    name TEXT NOT NULL,
-    name_key TEXT NOT NULL,
-    item_type INTEGER NOT NULL,
-    default_folder INTEGER UNIQUE,
-    seq INTEGER NOT NULL);
-CREATE UNIQUE INDEX IF NOT EXISTS folders_by_name ON folders(parent_id, name_key);
-CREATE TABLE IF NOT EXISTS folder_fields (
-    folder_id INTEGER NOT NULL REFERENCES folders(id) ON DELETE CASCADE,
-    name_key TEXT NOT NULL,
-    name TEXT NOT NULL,
-    type INTEGER NOT NULL,
-    PRIMARY KEY (folder_id, name_key));
-CREATE TABLE IF NOT EXISTS items (
-    id INTEGER PRIMARY KEY,
-    entry_id TEXT NOT NULL UNIQUE,
-    folder_id INTEGER NOT NULL REFERENCES folders(id),
-    seq INTEGER NOT NULL,
-    message_class TEXT NOT NULL,
-    revision INTEGER NOT NULL,
-    extras TEXT NOT NULL);
-CREATE INDEX IF NOT EXISTS items_by_folder ON items(folder_id, seq);
-CREATE TABLE IF NOT EXISTS item_props (
-    item_id INTEGER NOT NULL REFERENCES items(id) ON DELETE CASCADE,
-    scope INTEGER NOT NULL,
-    name_key TEXT NOT NULL,
-    name TEXT NOT NULL,
-    type INTEGER NOT NULL,
-    position INTEGER NOT NULL,
-    text TEXT,
-    num REAL,
-    key TEXT,
-    PRIMARY KEY (item_id, scope, name_key)) WITHOUT ROWID;
-CREATE INDEX IF NOT EXISTS item_props_by_key ON item_props(scope, name_key, key);
-CREATE INDEX IF NOT EXISTS item_props_by_num ON item_props(scope, name_key, num);
-CREATE TABLE IF NOT EXISTS attachments (
-    id INTEGER PRIMARY KEY,
-    item_id INTEGER NOT NULL REFERENCES items(id) ON DELETE CASCADE,
-    position INTEGER NOT NULL,
-    type INTEGER NOT NULL,
-    file_name TEXT NOT NULL,
-    display_name TEXT NOT NULL,
-    size INTEGER NOT NULL,
-    content BLOB NOT NULL);
-CREATE INDEX IF NOT EXISTS attachments_by_item ON attachments(item_id, position);
-CREATE TABLE IF NOT EXISTS address_entries (
-    id INTEGER PRIMARY KEY,
-    name TEXT NOT NULL,
-    name_key TEXT NOT NULL,
-    address TEXT NOT NULL,
-    type TEXT NOT NULL,
-    display_type INTEGER NOT NULL,
-    members TEXT NOT NULL);
-CREATE INDEX IF NOT EXISTS address_entries_by_name ON address_entries(name_key);
-CREATE TABLE IF NOT EXISTS changes (
-    seq INTEGER PRIMARY KEY AUTOINCREMENT,
-    origin TEXT NOT NULL,
-    folder_id INTEGER NOT NULL,
-    item_id INTEGER NOT NULL,
-    kind INTEGER NOT NULL);
-)sql";
 
 struct DefaultFolderEntry {
     DefaultFolder number;
@@ -115,7 +48,7 @@ std::string randomHex(std::size_t bytes) {
 }  // namespace
 
 StoreState::StoreState(const std::filesystem::path& file) : db_(file), origin_(randomHex(8)) {
-    createSchema();
+    prepare(file);
     {
         Statement last = db_.prepare("SELECT coalesce(max(seq), 0) FROM changes");
         last.step();
@@ -125,12 +58,10 @@ StoreState::StoreState(const std::filesystem::path& file) : db_(file), origin_(r
 
 StatePtr StoreState::open(const std::filesystem::path& file) { return std::make_shared<StoreState>(file); }
 
-void StoreState::createSchema() {
-    // Two processes opening a new store at once: the second finds the folders the first made.
+void StoreState::prepare(const std::filesystem::path& file) {
+    // Two processes opening a new or older store at once: the second finds it made or upgraded.
     write([&] {
-        db_.execute(Schema);
-        if (info("schema").empty()) {
-            setInfo("schema", std::to_string(SchemaVersion));
+        if (prepareSchema(db_, file) == SchemaOutcome::Created) {
             setInfo("store_id", randomHex(16));
             setInfo("serial", "0");
             setInfo("current_user", "");

@@ -111,7 +111,7 @@ public:
     void noteWrite() { ++localWrites_; }
 
 private:
-    void createSchema();
+    void prepare(const std::filesystem::path& file);
     void createDefaultFolders();
     std::string info(std::string_view key);
     void setInfo(std::string_view key, std::string_view value);

@@ -4,46 +4,8 @@
 
 namespace outlook::detail {
 
-namespace {
-
-constexpr const char* schema = R"sql(
-CREATE TABLE IF NOT EXISTS command_bars (
-    id INTEGER PRIMARY KEY,
-    window TEXT NOT NULL,
-    name TEXT NOT NULL,
-    anchor INTEGER NOT NULL,
-    type INTEGER NOT NULL,
-    position INTEGER NOT NULL,
-    visible INTEGER NOT NULL,
-    enabled INTEGER NOT NULL);
-CREATE INDEX IF NOT EXISTS command_bars_by_window ON command_bars(window, id);
-CREATE TABLE IF NOT EXISTS command_bar_controls (
-    id INTEGER PRIMARY KEY,
-    bar_id INTEGER NOT NULL REFERENCES command_bars(id) ON DELETE CASCADE,
-    parent_id INTEGER REFERENCES command_bar_controls(id) ON DELETE CASCADE,
-    place INTEGER NOT NULL,
-    anchor INTEGER NOT NULL,
-    type INTEGER NOT NULL,
-    control_id INTEGER NOT NULL,
-    caption TEXT NOT NULL,
-    tag TEXT NOT NULL,
-    tooltip TEXT NOT NULL,
-    on_action TEXT NOT NULL,
-    parameter TEXT NOT NULL,
-    face_id INTEGER NOT NULL,
-    style INTEGER NOT NULL,
-    begin_group INTEGER NOT NULL,
-    visible INTEGER NOT NULL,
-    enabled INTEGER NOT NULL);
-CREATE INDEX IF NOT EXISTS command_bar_controls_by_parent ON command_bar_controls(bar_id, parent_id, place);
-CREATE INDEX IF NOT EXISTS command_bar_controls_by_parent_row ON command_bar_controls(parent_id);
-)sql";
-
-}  // namespace
-
-CommandBarStore::CommandBarStore(StatePtr state, std::string window) : state_(std::move(state)), window_(std::move(window)) {
-    state_->write([&] { state_->db().execute(schema); });
-}
+CommandBarStore::CommandBarStore(StatePtr state, std::string window)
+    : state_(std::move(state)), window_(std::move(window)) {}
 
 std::vector<BarRow> CommandBarStore::bars() {
     std::vector<BarRow> rows;

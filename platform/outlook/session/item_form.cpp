@@ -14,28 +14,16 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char* schema = R"sql(
-CREATE TABLE IF NOT EXISTS item_forms (
-    item_id INTEGER PRIMARY KEY REFERENCES items(id) ON DELETE CASCADE,
-    pages TEXT NOT NULL);
-)sql";
-
 void store(const Item& item, const FormDefinition& form) {
     auto& state = *item.state();
     state.write([&] {
-        state.db().execute(schema);
         detail::Statement put = state.db().prepare("INSERT OR REPLACE INTO item_forms(item_id, pages) VALUES (?, ?)");
         put.bind(1, item.id()).bind(2, formDefinitionToJson(form).dump()).run();
     });
 }
 
 FormDefinition stored(const Item& item) {
-    auto& db = item.state()->db();
-    {
-        detail::Statement exists = db.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'item_forms'");
-        if (!exists.step()) return {};
-    }
-    detail::Statement select = db.prepare("SELECT pages FROM item_forms WHERE item_id = ?");
+    detail::Statement select = item.state()->db().prepare("SELECT pages FROM item_forms WHERE item_id = ?");
     select.bind(1, item.id());
     if (!select.step()) return {};
     return formDefinitionFromJson(json::parse(select.text(0)));

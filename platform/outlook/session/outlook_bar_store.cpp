@@ -6,22 +6,6 @@ namespace outlook::detail {
 
 namespace {
 
-constexpr const char* schema = R"sql(
-CREATE TABLE IF NOT EXISTS outlook_bar_groups (
-    id INTEGER PRIMARY KEY,
-    place INTEGER NOT NULL,
-    name TEXT NOT NULL);
-CREATE TABLE IF NOT EXISTS outlook_bar_shortcuts (
-    id INTEGER PRIMARY KEY,
-    group_id INTEGER NOT NULL REFERENCES outlook_bar_groups(id) ON DELETE CASCADE,
-    place INTEGER NOT NULL,
-    name TEXT NOT NULL,
-    folder_entry_id TEXT NOT NULL,
-    target TEXT NOT NULL);
-CREATE INDEX IF NOT EXISTS outlook_bar_shortcuts_by_group ON outlook_bar_shortcuts(group_id, place);
-CREATE TABLE IF NOT EXISTS session_settings (key TEXT PRIMARY KEY, value TEXT NOT NULL);
-)sql";
-
 constexpr const char* madeKey = "outlook_bar.made";
 constexpr const char* visibleKey = "outlook_bar.visible";
 
@@ -37,7 +21,6 @@ OutlookBarStore::OutlookBarStore(StatePtr state) : state_(std::move(state)) { fi
 void OutlookBarStore::firstUse() {
     state_->write([&] {
         Connection& db = state_->db();
-        db.execute(schema);
         Statement made = db.prepare("SELECT value FROM session_settings WHERE key = ?");
         made.bind(1, madeKey);
         if (made.step()) return;
