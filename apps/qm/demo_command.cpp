@@ -231,11 +231,10 @@ void runDemo(const GlobalOptions& options) {
     std::cout << "Look around with: qm --root " << installation.root().string() << " items Inbox\n";
 }
 
-const CommandRegistration registration{"demo", [](CLI::App& app, const GlobalOptions& options) {
-    app.add_subcommand("demo", "Show Quillmark at work in a scratch installation")->callback([&options] {
-        runDemo(options);
-    });
-}};
-
 }  // namespace
+
+void defineDemoCommand(CLI::App& command, const GlobalOptions& options) {
+    command.callback([&options] { runDemo(options); });
+}
+
 }  // namespace qm
