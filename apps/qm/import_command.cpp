@@ -72,7 +72,8 @@ void addKind(CLI::App& import, const GlobalOptions& options, Kind kind, const ch
 
 void defineImportCommand(CLI::App& command, const GlobalOptions& options) {
     command.require_subcommand(1);
-    addKind(command, options, Kind::Mail, "mail", "A .eml file, an mbox file or a maildir into a folder (default Inbox)",
+    addKind(command, options, Kind::Mail, "mail",
+            "A .eml file, an mbox file or a maildir into a folder (default Inbox)",
             "The message file, mbox file or maildir");
     addKind(command, options, Kind::Contacts, "contacts", "vCard contacts into a folder (default Contacts)",
             "The .vcf file");

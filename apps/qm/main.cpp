@@ -42,7 +42,9 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     app.fallthrough();
 
-    for (const Command& command : Commands) command.define(*app.add_subcommand(command.name, command.description), options);
+    for (const Command& command : Commands) {
+        command.define(*app.add_subcommand(command.name, command.description), options);
+    }
 
     win::useUserLocale();
     try {
