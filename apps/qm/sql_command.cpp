@@ -50,7 +50,7 @@ std::filesystem::path installationDatabase(const win::Installation& installation
     if (auto failure = common::readConfiguration(
             configuration, common::configurationFileWording(common::Component::MailAddin)))
         throw UserError(where + *failure + remedy);
-    const std::string path = configuration.dataDrive + common::DatabaseFile;
+    const std::string path = common::databasePath(configuration);
     std::filesystem::path file;
     try {
         file = common::hostPath(path);
