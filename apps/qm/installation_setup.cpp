@@ -140,8 +140,8 @@ std::vector<std::string> setUpInstallation(const win::Installation& installation
     written.push_back(installed::database());
 
     for (const auto& [templateFile, made] : {std::pair{common::form::AccountTemplate, accountTemplate()},
-                                          std::pair{common::form::ContactTemplate, contactTemplate()},
-                                          std::pair{common::form::ActivityTemplate, activityTemplate()}}) {
+                                             std::pair{common::form::ContactTemplate, contactTemplate()},
+                                             std::pair{common::form::ActivityTemplate, activityTemplate()}}) {
         const std::string file = installed::DataDrive + std::string(templateFile);
         const fs::path path = installation.resolve(file);
         fs::create_directories(path.parent_path());
