@@ -7,14 +7,22 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/text.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <stdexcept>
 #include <vector>
 
 namespace common {
 
 namespace {
+
+// In the order of their numbers in the file.
+constexpr std::array<const char*, 3> DatabaseKinds = {DatabaseKindAccess, DatabaseKindOracle, DatabaseKindSqlServer};
 
 // The value after a header; a header that is the last item has none.
 const std::string& valueAfter(const std::vector<std::string>& items, int header) {
@@ -39,12 +47,9 @@ void readItems(Configuration& state, const std::vector<std::string>& items) {
     if (int at = findItem(items, key::SqlServerName); at >= 0) state.sqlServerName = valueAfter(items, at);
     if (int at = findItem(items, key::ServerDatabase); at >= 0) state.serverDatabase = valueAfter(items, at);
     if (int at = findItem(items, key::DatabaseKind); at >= 0) {
-        switch (runtime::toLong(runtime::Variant(valueAfter(items, at)))) {
-        case 0: state.databaseKind = DatabaseKindAccess; break;
-        case 1: state.databaseKind = DatabaseKindOracle; break;
-        case 2: state.databaseKind = DatabaseKindSqlServer; break;
-        default: break;
-        }
+        const std::int64_t kind = runtime::toLong(runtime::Variant(valueAfter(items, at)));
+        if (kind >= 0 && kind < std::ssize(DatabaseKinds))
+            state.databaseKind = DatabaseKinds[static_cast<std::size_t>(kind)];
         const std::size_t first = static_cast<std::size_t>(at) + 2;
         if (first + 2 < items.size()) {
             state.connectionSettings[0] = items[first];
@@ -90,5 +95,20 @@ std::optional<std::string> readConfiguration(Configuration& state, std::string_v
     }
     return readConfigurationText(state, text.str(), fileWording);
 }
+
+std::string configurationText(const Configuration& state) {
+    const auto kind = std::find(DatabaseKinds.begin(), DatabaseKinds.end(), state.databaseKind);
+    if (kind == DatabaseKinds.end()) throw std::invalid_argument("no database kind " + state.databaseKind);
+    const std::string kindNumber = std::to_string(kind - DatabaseKinds.begin());
+    std::string text;
+    for (std::string_view item : {key::LocalDrive, std::string_view(state.localDrive), key::DataDrive,
+                                  std::string_view(state.dataDrive), key::DatabaseKind, std::string_view(kindNumber),
+                                  key::RegisteredUsers}) {
+        text.append(item).append("\r\n");
+    }
+    return text;
+}
+
+std::string databasePath(const Configuration& state) { return state.dataDrive + "\\Data\\Quillmark.MDB"; }
 
 }  // namespace common

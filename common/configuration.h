@@ -40,4 +40,13 @@ std::optional<std::string> readConfiguration(Configuration& state, std::string_v
 std::optional<std::string> readConfigurationText(Configuration& state, std::string_view text,
                                                  std::string_view fileWording);
 
+// The text of a configuration file that reads back as the state's drives and database kind: one
+// item a line, lines ending in CR LF as in any installed Windows file, and [REGISTERED USERS] last,
+// for the first start writes the profile after it. A kind other than the three raises
+// std::invalid_argument.
+std::string configurationText(const Configuration& state);
+
+// The database file of every component: "\Data\Quillmark.MDB" on the data drive.
+std::string databasePath(const Configuration& state);
+
 }  // namespace common

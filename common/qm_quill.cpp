@@ -24,7 +24,7 @@ bool QMQuill::openDatabase() {
     database_.reset();
     if (!readConfiguration()) return false;
 
-    const std::string path = configuration_.dataDrive + DatabaseFile;
+    const std::string path = databasePath(configuration_);
     std::filesystem::path file;
     try {
         file = hostPath(path);

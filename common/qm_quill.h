@@ -17,7 +17,6 @@
 
 namespace common {
 
-inline constexpr const char* DatabaseFile = "\\Data\\Quillmark.MDB";
 inline constexpr const char* InvalidPathMessage =
     " isn't a valid path.  Make sure that the path name is spelled correctly or database is available.";
 inline constexpr const char* ServerConnectionMessage = "Server connection is not successfull. Aborting!!!";
@@ -40,8 +39,8 @@ public:
     // Returns the usable flag.
     bool readConfiguration();
 
-    // Reads the configuration, then opens data drive + "\Data\Quillmark.MDB" shared, read-write,
-    // with the connect text of the password setting, and keeps it. A failure is reported once
+    // Reads the configuration, then opens its databasePath() ("D:\Data\Quillmark.MDB") shared,
+    // read-write, with the connect text of the password setting, and keeps it. A failure is reported once
     // (the path message, the server message for ORACLE and SQLSERVER, else the engine's own
     // words), leaves no database and clears the usable flag. Returns whether a database is open.
     bool openDatabase();

@@ -1,4 +1,5 @@
 #include "apps/qm/commands.h"
+#include "apps/qm/required_installation.h"
 
 #include "platform/outlook/namespace.h"
 #include "platform/outlook/session/command_bar_listing.h"
@@ -13,6 +14,7 @@ namespace {
 
 void runCommandBars(const GlobalOptions& options) {
     const win::Installation installation = options.installation();
+    requireMessageStore(installation, options.profile);
     win::ScopedInstallation scope(installation);
     auto ns = outlook::Namespace::openProfile(options.profile);
     // The bars as the next session of the mail client starts with them: nothing temporary is left.
@@ -21,10 +23,10 @@ void runCommandBars(const GlobalOptions& options) {
     for (const auto& line : lines) std::cout << line << "\n";
 }
 
-const CommandRegistration registration{"commandbars", [](CLI::App& app, const GlobalOptions& options) {
-    CLI::App* sub = app.add_subcommand("commandbars", "The command bars the mail client's main window keeps between sessions");
-    sub->callback([&options] { runCommandBars(options); });
-}};
-
 }  // namespace
+
+void defineCommandBarsCommand(CLI::App& command, const GlobalOptions& options) {
+    command.callback([&options] { runCommandBars(options); });
+}
+
 }  // namespace qm

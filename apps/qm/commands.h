@@ -1,25 +1,22 @@
 #pragma once
-// Each subcommand lives in its own *_command.cpp and registers itself there, so adding a
-// command touches no other file:
-//
-//     static const qm::CommandRegistration registration{"demo", [](CLI::App& app, const qm::GlobalOptions& options) {...}};
+// The subcommands of qm. main.cpp lists them in one table, each with its name and one-line
+// description; the function named there, in the command's own *_command.cpp, gives the
+// subcommand made from that entry its options and its work.
 
 #include "apps/qm/options.h"
 
 #include <CLI/CLI.hpp>
 
-#include <functional>
-#include <string>
-
 namespace qm {
 
-using AddCommand = std::function<void(CLI::App& app, const GlobalOptions& options)>;
-
-struct CommandRegistration {
-    CommandRegistration(std::string name, AddCommand add);
-};
-
-// Adds every registered command to the application, in order of name.
-void addRegisteredCommands(CLI::App& app, const GlobalOptions& options);
+void defineCommandBarsCommand(CLI::App& command, const GlobalOptions& options);
+void defineDbCommand(CLI::App& command, const GlobalOptions& options);
+void defineDemoCommand(CLI::App& command, const GlobalOptions& options);
+void defineHelpCommand(CLI::App& command, const GlobalOptions& options);
+void defineImportCommand(CLI::App& command, const GlobalOptions& options);
+void defineInstallCommand(CLI::App& command, const GlobalOptions& options);
+void defineItemsCommand(CLI::App& command, const GlobalOptions& options);
+void defineOutlookCommand(CLI::App& command, const GlobalOptions& options);
+void defineSqlCommand(CLI::App& command, const GlobalOptions& options);
 
 }  // namespace qm

@@ -19,14 +19,14 @@ void createDatabase(const std::string& file) {
     std::cout << "Created " << file << " with " << tables << " tables.\n";
 }
 
-const CommandRegistration registration{"db", [](CLI::App& app, const GlobalOptions&) {
-    auto* db = app.add_subcommand("db", "Make a database file");
-    db->require_subcommand(1);
+}  // namespace
+
+void defineDbCommand(CLI::App& command, const GlobalOptions&) {
+    command.require_subcommand(1);
     auto file = std::make_shared<std::string>();
-    auto* create = db->add_subcommand("create", "Create a new, empty database with every table");
+    auto* create = command.add_subcommand("create", "Create a new, empty database with every table");
     create->add_option("FILE", *file, "The database file to make")->required();
     create->callback([file] { createDatabase(*file); });
-}};
+}
 
-}  // namespace
 }  // namespace qm

@@ -111,7 +111,7 @@ const std::vector<DemoAccount> DemoAccounts = {
 
 // The salesperson's accounts and contacts, entered straight into the database as `qm sql` would.
 void enterDirectory(const win::Installation& installation) {
-    auto database = dao::OpenDatabase(installation.resolve(installed::Database), false, false,
+    auto database = dao::OpenDatabase(installation.resolve(installed::database()), false, false,
                                       db::connectText(db::databasePassword()));
     using db::sqlText;
     for (const auto& account : DemoAccounts) {
@@ -179,9 +179,9 @@ void listRows(dao::Database& database, const char* title, const std::string& sta
 }
 
 void summarise(const win::Installation& installation) {
-    auto database = dao::OpenDatabase(installation.resolve(installed::Database), false, true,
+    auto database = dao::OpenDatabase(installation.resolve(installed::database()), false, true,
                                       db::connectText(db::databasePassword()));
-    std::cout << "The database " << installed::Database << " now holds:\n";
+    std::cout << "The database " << installed::database() << " now holds:\n";
     for (const auto& table : db::tables()) {
         auto count = database->CreateSnapshot("select count(*) as n from " + table.name);
         std::cout << "  " << table.name << std::string(table.name.size() < 14 ? 14 - table.name.size() : 1, ' ')
@@ -231,11 +231,10 @@ void runDemo(const GlobalOptions& options) {
     std::cout << "Look around with: qm --root " << installation.root().string() << " items Inbox\n";
 }
 
-const CommandRegistration registration{"demo", [](CLI::App& app, const GlobalOptions& options) {
-    app.add_subcommand("demo", "Show Quillmark at work in a scratch installation")->callback([&options] {
-        runDemo(options);
-    });
-}};
-
 }  // namespace
+
+void defineDemoCommand(CLI::App& command, const GlobalOptions& options) {
+    command.callback([&options] { runDemo(options); });
+}
+
 }  // namespace qm

@@ -1,15 +1,43 @@
+// qm help [COMMAND]...: the commands and options, or one command's help as COMMAND --help gives it.
+
 #include "apps/qm/commands.h"
 
 #include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace qm {
 
 namespace {
-const CommandRegistration registration{"help", [](CLI::App& app, const GlobalOptions&) {
-    auto* help = app.add_subcommand("help", "Show the commands and options");
-    // The root's own help: app.help() would describe the selected "help" subcommand instead.
-    help->callback([&app] { std::cout << app.get_formatter()->make_help(&app, app.get_name(), CLI::AppFormatMode::Normal); });
-}};
+
+const CLI::App* subcommandNamed(const CLI::App& parent, const std::string& name) {
+    const auto found = parent.get_subcommands([&name](const CLI::App* sub) { return sub->check_name(name); });
+    return found.empty() ? nullptr : found.front();
+}
+
+// Each word names a subcommand of the one before: `qm help import mail`.
+void printHelp(const CLI::App& root, const std::vector<std::string>& words) {
+    const CLI::App* command = &root;
+    std::string path = root.get_name();
+    std::string asked;
+    for (const auto& word : words) {
+        asked += (asked.empty() ? "" : " ") + word;
+        command = subcommandNamed(*command, word);
+        if (!command) throw CLI::ValidationError("help", "there is no command " + asked);
+        path += " " + command->get_name();
+    }
+    // Made by hand: the root's help() would describe the selected "help" subcommand instead.
+    std::cout << command->get_formatter()->make_help(command, path, CLI::AppFormatMode::Normal);
+}
+
 }  // namespace
+
+void defineHelpCommand(CLI::App& command, const GlobalOptions&) {
+    auto words = std::make_shared<std::vector<std::string>>();
+    command.add_option("COMMAND", *words, "A command, or a command and its subcommand (import mail)")->default_str("");
+    const CLI::App& root = *command.get_parent();
+    command.callback([&root, words] { printHelp(root, *words); });
+}
 
 }  // namespace qm

@@ -49,7 +49,7 @@ void runImport(Kind kind, const ImportRequest& request, const GlobalOptions& opt
     case Kind::Items: report = outlook::importItems(request.path, folder, *ns); break;
     }
     for (const auto& problem : report.skipped) {
-        std::cerr << "skipped " << problem.file << ": " << problem.position << ": " << problem.reason << "\n";
+        std::cerr << "qm: skipped " << problem.file << ": " << problem.position << ": " << problem.reason << "\n";
     }
     const char* noun = kind == Kind::Mail ? "mails" : kind == Kind::Contacts ? "contacts" : "items";
     std::cout << "Imported " << report.imported << " " << noun << " into " << folder->folderPath();
@@ -68,16 +68,17 @@ void addKind(CLI::App& import, const GlobalOptions& options, Kind kind, const ch
     sub->callback([kind, request, &options] { runImport(kind, *request, options); });
 }
 
-const CommandRegistration registration{"import", [](CLI::App& app, const GlobalOptions& options) {
-    CLI::App* import = app.add_subcommand("import", "Bring mail, contacts or items into the message store");
-    import->require_subcommand(1);
-    addKind(*import, options, Kind::Mail, "mail", "A .eml file, an mbox file or a maildir into a folder (default Inbox)",
-            "The message file, mbox file or maildir");
-    addKind(*import, options, Kind::Contacts, "contacts", "vCard contacts into a folder (default Contacts)",
-            "The .vcf file");
-    addKind(*import, options, Kind::Items, "items", "Items with every property given, as exported (default Inbox)",
-            "The .json file");
-}};
-
 }  // namespace
+
+void defineImportCommand(CLI::App& command, const GlobalOptions& options) {
+    command.require_subcommand(1);
+    addKind(command, options, Kind::Mail, "mail",
+            "A .eml file, an mbox file or a maildir into a folder (default Inbox)",
+            "The message file, mbox file or maildir");
+    addKind(command, options, Kind::Contacts, "contacts", "vCard contacts into a folder (default Contacts)",
+            "The .vcf file");
+    addKind(command, options, Kind::Items, "items", "Items with every property given, as exported (default Inbox)",
+            "The .json file");
+}
+
 }  // namespace qm

@@ -20,12 +20,12 @@ void runInstall(bool force, const GlobalOptions& options) {
     std::cout << "The next mail session (qm outlook) is the first start.\n";
 }
 
-const CommandRegistration registration{"install", [](CLI::App& app, const GlobalOptions& options) {
-    auto force = std::make_shared<bool>(false);
-    auto* install = app.add_subcommand("install", "Lay out a fresh installation under the root for the mail profile");
-    install->add_flag("--force", *force, "Install over an existing installation (its database is made anew)");
-    install->callback([force, &options] { runInstall(*force, options); });
-}};
-
 }  // namespace
+
+void defineInstallCommand(CLI::App& command, const GlobalOptions& options) {
+    auto force = std::make_shared<bool>(false);
+    command.add_flag("--force", *force, "Install over an existing installation (its database is made anew)");
+    command.callback([force, &options] { runInstall(*force, options); });
+}
+
 }  // namespace qm

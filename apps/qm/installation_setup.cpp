@@ -2,6 +2,7 @@
 
 #include "addin/addin_class_id.h"
 #include "apps/qm/options.h"
+#include "common/form_names.h"
 #include "db/password.h"
 #include "db/tables.h"
 #include "platform/outlook/namespace.h"
@@ -16,8 +17,18 @@ namespace qm {
 
 namespace installed {
 
+common::Configuration configuration() {
+    common::Configuration made;
+    made.localDrive = LocalDrive;
+    made.dataDrive = DataDrive;
+    made.databaseKind = common::DatabaseKindAccess;
+    return made;
+}
+
+std::string database() { return common::databasePath(configuration()); }
+
 std::string configurationFile(const win::Installation& installation) {
-    return installation.systemDirectory() + "\\Quillmark.INI";
+    return installation.systemDirectory() + "\\" + common::ConfigurationFileName;
 }
 
 std::string firstStartMarker(const win::Installation& installation) {
@@ -40,17 +51,11 @@ void writeTextFile(const win::Installation& installation, std::string_view windo
     if (!out) throw UserError("cannot write " + std::string(windowsPath));
 }
 
-// One item a line, [REGISTERED USERS] last: the first start writes the profile after it.
-std::string configurationText() {
-    return std::string("[LOCAL DRIVE]\r\n") + installed::LocalDrive + "\r\n[BRANVEL DRIVE]\r\n" + installed::DataDrive +
-           "\r\n[DATABASE]\r\n0\r\n[REGISTERED USERS]\r\n";
-}
-
-outlook::FormControlLayout control(std::string name, std::string kind, double left, double top, double width,
-                                   double height, std::string caption = {}) {
+outlook::FormControlLayout control(std::string_view name, std::string_view kind, double left, double top,
+                                   double width, double height, std::string caption = {}) {
     outlook::FormControlLayout layout;
-    layout.name = std::move(name);
-    layout.kind = std::move(kind);
+    layout.name = name;
+    layout.kind = kind;
     layout.left = left;
     layout.top = top;
     layout.width = width;
@@ -69,23 +74,25 @@ outlook::FormTemplate formTemplate(std::string messageClass, outlook::FormPageLa
 // The account's contacts grid covers the notes box; the add-in shows the notes again when it
 // takes the grid away.
 outlook::FormTemplate accountTemplate() {
-    return formTemplate("IPM.Contact",
-                        {"General",
-                         {control("CompanyLabel", "Label", 8, 12, 60, 12, "Company :"),
-                          control("Company", "TextBox", 72, 10, 200, 16),
-                          control("Notes", "TextBox", 8, 36, 540, 196),
-                          control("QMOUTLContEntry1", "QMOutlookContactEntry.QMOUTLContEntry", 8, 36, 540, 196)}});
+    return formTemplate("IPM.Contact", {std::string(common::form::GeneralPage),
+                                        {control(common::form::CompanyLabel, "Label", 8, 12, 60, 12, "Company :"),
+                                         control(common::form::Company, "TextBox", 72, 10, 200, 16),
+                                         control(common::form::Notes, "TextBox", 8, 36, 540, 196),
+                                         control(common::form::ContactEntry, common::form::ContactEntryClassId, 8, 36,
+                                                 540, 196)}});
 }
 
 // The add-in puts its account picker in the company box's place.
 outlook::FormTemplate contactTemplate() {
-    return formTemplate("IPM.Contact", {"General",
-                                        {control("CompanyLabel", "Label", 8, 44, 78, 12, "Company :"),
-                                         control("Company", "TextBox", 90, 42, 123.75, 15.75)}});
+    return formTemplate("IPM.Contact", {std::string(common::form::GeneralPage),
+                                        {control(common::form::CompanyLabel, "Label", 8, 44, 78, 12, "Company :"),
+                                         control(common::form::Company, "TextBox", 90, 42, 123.75, 15.75)}});
 }
 
 // The add-in places the activity details control on the empty page.
-outlook::FormTemplate activityTemplate() { return formTemplate("IPM.Appointment", {"Activity", {}}); }
+outlook::FormTemplate activityTemplate() {
+    return formTemplate("IPM.Appointment", {std::string(common::form::ActivityPage), {}});
+}
 
 std::string page(std::string_view title, std::string_view body) {
     return "<!DOCTYPE html>\r\n<html><head><meta charset=\"utf-8\"><title>" + std::string(title) +
@@ -101,8 +108,8 @@ void removeDatabase(const fs::path& file) {
 }  // namespace
 
 bool holdsInstallation(const win::Installation& installation) {
-    for (const std::string& file : {installed::configurationFile(installation), installed::firstStartMarker(installation),
-                                    std::string(installed::Database)}) {
+    for (const std::string& file :
+         {installed::configurationFile(installation), installed::firstStartMarker(installation), installed::database()}) {
         if (fs::exists(installation.resolve(file))) return true;
     }
     return false;
@@ -120,21 +127,22 @@ std::vector<std::string> setUpInstallation(const win::Installation& installation
     std::vector<std::string> written;
 
     const std::string configuration = installed::configurationFile(installation);
-    writeTextFile(installation, configuration, configurationText());
+    writeTextFile(installation, configuration, common::configurationText(installed::configuration()));
     written.push_back(configuration);
     const std::string marker = installed::firstStartMarker(installation);
     writeTextFile(installation, marker, std::string(installed::DataDrive) + "\r\n");
     written.push_back(marker);
 
-    const fs::path database = installation.resolve(installed::Database);
+    const fs::path database = installation.resolve(installed::database());
     removeDatabase(database);
     fs::create_directories(database.parent_path());
     db::createDatabase(database, db::databasePassword())->Close();
-    written.push_back(installed::Database);
+    written.push_back(installed::database());
 
-    for (const auto& [file, made] : {std::pair{installed::AccountTemplate, accountTemplate()},
-                                     std::pair{installed::ContactTemplate, contactTemplate()},
-                                     std::pair{installed::ActivityTemplate, activityTemplate()}}) {
+    for (const auto& [templateFile, made] : {std::pair{common::form::AccountTemplate, accountTemplate()},
+                                             std::pair{common::form::ContactTemplate, contactTemplate()},
+                                             std::pair{common::form::ActivityTemplate, activityTemplate()}}) {
+        const std::string file = installed::DataDrive + std::string(templateFile);
         const fs::path path = installation.resolve(file);
         fs::create_directories(path.parent_path());
         outlook::writeFormTemplate(path, made);

@@ -4,6 +4,7 @@
 // and help pages, the profile's message store and the add-in named in the client's list.
 // `qm install` and `qm demo` both make their installation here.
 
+#include "common/configuration.h"
 #include "platform/win/installation.h"
 
 #include <string>
@@ -11,14 +12,15 @@
 
 namespace qm {
 
-// Where the installer puts things, as Windows-style paths of the installation.
+// Where the installer puts things, as Windows-style paths of the installation. The form templates
+// are common::form's, on the data drive.
 namespace installed {
 inline constexpr const char* LocalDrive = "C:";
 inline constexpr const char* DataDrive = "D:";
-inline constexpr const char* Database = "D:\\Data\\Quillmark.MDB";
-inline constexpr const char* AccountTemplate = "D:\\Templates\\ORVKACCT.OFT";
-inline constexpr const char* ContactTemplate = "D:\\Templates\\ORVKCONT.OFT";
-inline constexpr const char* ActivityTemplate = "D:\\Templates\\ORVKACTV.OFT";
+// What the configuration file says: the two drives above and the desktop database.
+common::Configuration configuration();
+// Where every component finds the database by that configuration: "D:\Data\Quillmark.MDB".
+std::string database();
 inline constexpr const char* HelpPage = "D:\\HTML\\QMhelp.htm";
 inline constexpr const char* HomePage = "C:\\Html\\QMHome.HTM";
 // The first start makes the marker's drive the local drive too, so the home page is there as well.
@@ -32,8 +34,9 @@ std::string firstStartMarker(const win::Installation& installation);   // ...\SY
 bool holdsInstallation(const win::Installation& installation);
 
 // Lays out the installation for the mail profile and returns what it made, one line each, in
-// order (Windows-style paths of the files). Over an existing installation it raises qm::UserError unless `replace` is set; then
-// the database is made anew and the files are rewritten, while the profile's mail is kept.
+// order (Windows-style paths of the files). Over an existing installation it raises qm::UserError
+// unless `replace` is set; then the database is made anew and the files are rewritten, while the
+// profile's mail is kept.
 std::vector<std::string> setUpInstallation(const win::Installation& installation, const std::string& profile,
                                            bool replace);
 

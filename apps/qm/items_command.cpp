@@ -1,4 +1,5 @@
 #include "apps/qm/commands.h"
+#include "apps/qm/required_installation.h"
 
 #include "platform/outlook/folder.h"
 #include "platform/outlook/folder_path.h"
@@ -48,6 +49,7 @@ void printItem(std::size_t number, const nlohmann::json& item) {
 
 void runItems(const ItemsRequest& request, const GlobalOptions& options) {
     const win::Installation installation = options.installation();
+    requireMessageStore(installation, options.profile);
     win::ScopedInstallation scope(installation);
     auto ns = outlook::Namespace::openProfile(options.profile);
     const outlook::FolderPtr folder = outlook::findFolder(*ns, request.folder);
@@ -66,13 +68,14 @@ void runItems(const ItemsRequest& request, const GlobalOptions& options) {
     else std::cout << folder->folderPath() << ": " << number << (number == 1 ? " item" : " items") << "\n";
 }
 
-const CommandRegistration registration{"items", [](CLI::App& app, const GlobalOptions& options) {
-    auto request = std::make_shared<ItemsRequest>();
-    CLI::App* sub = app.add_subcommand("items", "The items of a folder with their properties and user properties");
-    sub->add_option("FOLDER", request->folder, "Folder by name or path from the mailbox root (Inbox/Projects)")->required();
-    sub->add_flag("--json", request->json, "One JSON array with one object per item");
-    sub->callback([request, &options] { runItems(*request, options); });
-}};
-
 }  // namespace
+
+void defineItemsCommand(CLI::App& command, const GlobalOptions& options) {
+    auto request = std::make_shared<ItemsRequest>();
+    command.add_option("FOLDER", request->folder, "Folder by name or path from the mailbox root (Inbox/Projects)")
+        ->required();
+    command.add_flag("--json", request->json, "One JSON array with one object per item");
+    command.callback([request, &options] { runItems(*request, options); });
+}
+
 }  // namespace qm

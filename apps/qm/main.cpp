@@ -9,6 +9,26 @@ namespace {
 constexpr int Failure = 1;
 constexpr int UsageError = 2;
 
+struct Command {
+    const char* name;
+    const char* description;
+    void (*define)(CLI::App& command, const qm::GlobalOptions& options);
+};
+
+// In the order qm help lists them.
+constexpr Command Commands[] = {
+    {"commandbars", "The command bars the mail client's main window keeps between sessions",
+     qm::defineCommandBarsCommand},
+    {"db", "Make a database file", qm::defineDbCommand},
+    {"demo", "Show Quillmark at work in a scratch installation", qm::defineDemoCommand},
+    {"help", "Show the commands and options, or the help of one command", qm::defineHelpCommand},
+    {"import", "Bring mail, contacts or items into the message store", qm::defineImportCommand},
+    {"install", "Lay out a fresh installation under the root for the mail profile", qm::defineInstallCommand},
+    {"items", "The items of a folder with their properties and user properties", qm::defineItemsCommand},
+    {"outlook", "A session of the mail client with its add-in: the actions run in order", qm::defineOutlookCommand},
+    {"sql", "Run one statement of the desktop SQL dialect on a database", qm::defineSqlCommand},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -22,7 +42,9 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     app.fallthrough();
 
-    qm::addRegisteredCommands(app, options);
+    for (const Command& command : Commands) {
+        command.define(*app.add_subcommand(command.name, command.description), options);
+    }
 
     win::useUserLocale();
     try {
@@ -34,7 +56,7 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::cerr << "qm: " << e.what() << "\n" << "Run 'qm help' for the commands.\n";
+        std::cerr << "qm: " << e.what() << "\n" << "qm: Run 'qm help' for the commands.\n";
         return UsageError;
     } catch (const qm::UserError& e) {
         std::cerr << "qm: " << e.what() << "\n";

@@ -218,20 +218,20 @@ const OutlookActionRegistration clickAction{
 
 const OutlookActionRegistration waitAction{{"wait", "wait", "Let the events waiting in the client run", 0, {}, wait}};
 
-const CommandRegistration registration{"outlook", [](CLI::App& app, const GlobalOptions& options) {
+}  // namespace
+
+void defineOutlookCommand(CLI::App& command, const GlobalOptions& options) {
     auto request = std::make_shared<OutlookRequest>();
-    CLI::App* sub = app.add_subcommand("outlook", "A session of the mail client with its add-in: the actions run in order");
-    sub->add_flag("--yes", request->yes, "Answer every question Yes (else OK)");
-    sub->add_option("--answer", request->answers, "Answer the question holding TEXT with BUTTON (TEXT=BUTTON)")
+    command.add_flag("--yes", request->yes, "Answer every question Yes (else OK)");
+    command.add_option("--answer", request->answers, "Answer the question holding TEXT with BUTTON (TEXT=BUTTON)")
         ->type_name("TEXT=BUTTON")
         ->default_str("")
         ->allow_extra_args(false);
     // Everything from the first action on is the actions': their options are not qm's.
-    sub->prefix_command();
-    sub->fallthrough(false);
-    sub->footer(actionsHelp());
-    sub->callback([request, sub, &options] { runOutlook(*request, sub->remaining(), options); });
-}};
+    command.prefix_command();
+    command.fallthrough(false);
+    command.footer(actionsHelp());
+    command.callback([request, &command, &options] { runOutlook(*request, command.remaining(), options); });
+}
 
-}  // namespace
 }  // namespace qm

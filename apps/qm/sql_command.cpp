@@ -1,4 +1,5 @@
 #include "apps/qm/commands.h"
+#include "apps/qm/required_installation.h"
 
 #include "common/component.h"
 #include "common/configuration.h"
@@ -44,12 +45,12 @@ bool isSelect(const std::string& statement) {
 std::filesystem::path installationDatabase(const win::Installation& installation) {
     const win::ScopedInstallation scope(installation);
     const std::string where = "no installation database under " + installation.root().string() + ": ";
-    const std::string remedy = " Run qm install, or name a database file with --db FILE.";
+    const std::string remedy = std::string(" ") + InstallRemedy + ", or name a database file with --db FILE.";
     common::Configuration configuration;
     if (auto failure = common::readConfiguration(
             configuration, common::configurationFileWording(common::Component::MailAddin)))
         throw UserError(where + *failure + remedy);
-    const std::string path = configuration.dataDrive + common::DatabaseFile;
+    const std::string path = common::databasePath(configuration);
     std::filesystem::path file;
     try {
         file = common::hostPath(path);
@@ -84,13 +85,13 @@ void runStatement(const SqlOptions& options, const GlobalOptions& global) {
     }
 }
 
-const CommandRegistration registration{"sql", [](CLI::App& app, const GlobalOptions& global) {
-    auto options = std::make_shared<SqlOptions>();
-    auto* sql = app.add_subcommand("sql", "Run one statement of the desktop SQL dialect on a database");
-    sql->add_option("--db", options->database, "A database file (else the installation's database)");
-    sql->add_option("STATEMENT", options->statement, "The statement, e.g. \"Select * from QMCONTROL\"")->required();
-    sql->callback([options, &global] { runStatement(*options, global); });
-}};
-
 }  // namespace
+
+void defineSqlCommand(CLI::App& command, const GlobalOptions& global) {
+    auto options = std::make_shared<SqlOptions>();
+    command.add_option("--db", options->database, "A database file (else the installation's database)");
+    command.add_option("STATEMENT", options->statement, "The statement, e.g. \"Select * from QMCONTROL\"")->required();
+    command.callback([options, &global] { runStatement(*options, global); });
+}
+
 }  // namespace qm

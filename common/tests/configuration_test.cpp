@@ -1,4 +1,5 @@
 // The configuration file as every component reads it, and the wording of its failures by component.
+#include "common/configuration.h"
 #include "common/configuration_items.h"
 #include "common/qm_quill.h"
 #include "common/tests/foundation_fixture.h"
@@ -7,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace common {
@@ -89,6 +91,22 @@ INSTANTIATE_TEST_SUITE_P(
                           .component = Component::TaskProps,
                           .report = "Type mismatch for C:\\Quillmark.INI file."}),
     [](const auto& info) { return info.param.name; });
+
+TEST(ConfigurationText, ReadsBackAsTheDrivesAndDatabaseKindItWasWrittenFrom) {
+    for (const auto& [localDrive, dataDrive, kind] : {std::tuple{"C:", "D:", DatabaseKindAccess},
+                                                      std::tuple{"E:\\QM", "F:\\DATA\\QM", DatabaseKindOracle},
+                                                      std::tuple{"C:", "C:", DatabaseKindSqlServer}}) {
+        Configuration written;
+        written.localDrive = localDrive;
+        written.dataDrive = dataDrive;
+        written.databaseKind = kind;
+        Configuration read;
+        EXPECT_EQ(readConfigurationText(read, configurationText(written), "\\Quillmark.INI file."), std::nullopt);
+        EXPECT_EQ(read.localDrive, localDrive);
+        EXPECT_EQ(read.dataDrive, dataDrive);
+        EXPECT_EQ(read.databaseKind, kind);
+    }
+}
 
 TEST_F(FoundationTest, TheAddInReportsInAnInformationBoxWithTheTitleAndPutsThePointerBack) {
     ui::desktop().setMousePointer(ui::vbHourglass);
