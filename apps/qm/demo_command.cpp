@@ -6,8 +6,8 @@
 #include "apps/qm/commands.h"
 #include "apps/qm/installation_setup.h"
 #include "apps/qm/mail_marks.h"
+#include "apps/qm/outlook_actions.h"
 
-#include "addin/addin_class_id.h"
 #include "db/password.h"
 #include "db/sql_text.h"
 #include "db/tables.h"
@@ -23,7 +23,6 @@
 #include "platform/outlook/session/inspector.h"
 #include "platform/outlook/session/session_user.h"
 #include "platform/runtime/convert.h"
-#include "platform/runtime/registry.h"
 #include "platform/runtime/text.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/terminal_user.h"
@@ -70,16 +69,11 @@ void importShipped(const std::string& profile) {
 // The first session after the installation: the person answers the welcome question Yes, the
 // add-in starts up and passes once over the waiting mail, and the client closes.
 void firstStart(const std::string& profile) {
-    if (!runtime::registry().isRegistered(addin::AddInClassId)) {
-        std::cout << "The add-in is not part of this build yet: no first start and no start-up mail pass.\n";
-        return;
-    }
     std::cout << "First start of the mail client (every question answered Yes):\n";
     ui::TerminalOptions answers;
     answers.yes = true;
     ui::TerminalUser person(answers, ui::Terminal::standard());
     ui::ScopedDesktop desktop(person);
-    outlook::Application::registerClass(profile);
     outlook::SessionOptions options;
     options.profile = profile;
     outlook::SessionUser user(options);
@@ -218,14 +212,13 @@ void runDemo(const GlobalOptions& options) {
     setUpInstallation(installation, options.profile, false);
     std::cout << "Installed Quillmark for the profile " << options.profile << ".\n";
     win::ScopedInstallation scope(installation);
+    makeSessionClassesCreatable(options.profile);
     importShipped(options.profile);
     firstStart(options.profile);
     tellMailMarks(options.profile);
-    if (runtime::registry().isRegistered(addin::AddInClassId)) {
-        enterDirectory(installation);
-        workInTheClient(options.profile);
-        tellMailMarks(options.profile);
-    }
+    enterDirectory(installation);
+    workInTheClient(options.profile);
+    tellMailMarks(options.profile);
     summarise(installation);
     showLogs(installation);
     std::cout << "Look around with: qm --root " << installation.root().string() << " items Inbox\n";

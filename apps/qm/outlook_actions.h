@@ -1,10 +1,7 @@
 #pragma once
-// The actions of `qm outlook`, each what a person does in the mail session. An action registers
-// itself, in whatever file holds it, with one line:
-//
-//     static const qm::OutlookActionRegistration registration{{"wait", "wait", "Let waiting events run", 0, {}, run}};
-//
-// and `qm outlook --help` lists every action registered, in order of name.
+// The actions of `qm outlook`, each what a person does in the mail session. They are one table
+// (outlook_actions.cpp), in the order `qm outlook --help` lists them; adding an action is a row
+// there and its function in the file of its kind.
 
 #include "platform/outlook/session/session_user.h"
 
@@ -56,13 +53,20 @@ struct OutlookAction {
     std::function<void(OutlookActionContext&, const OutlookActionArgs&)> run;
 };
 
-inline std::vector<OutlookAction>& outlookActions() {
-    static std::vector<OutlookAction> actions;
-    return actions;
-}
+const std::vector<OutlookAction>& outlookActions();
 
-struct OutlookActionRegistration {
-    explicit OutlookActionRegistration(OutlookAction action) { outlookActions().push_back(std::move(action)); }
-};
+// The mail session's own actions (session_actions.cpp).
+void deliver(OutlookActionContext& context, const OutlookActionArgs& args);
+void send(OutlookActionContext& context, const OutlookActionArgs& args);
+void click(OutlookActionContext& context, const OutlookActionArgs& args);
+void wait(OutlookActionContext& context, const OutlookActionArgs& args);
+
+// The add-in's commands (addin_actions.cpp).
+void synchronise(OutlookActionContext& context, const OutlookActionArgs& args);
+void processMails(OutlookActionContext& context, const OutlookActionArgs& args);
+
+// The mail client of the profile, its add-in and the mail tracking class it creates, made
+// creatable for a session.
+void makeSessionClassesCreatable(const std::string& profile);
 
 }  // namespace qm

@@ -1,29 +1,18 @@
 // qm outlook: one session of the mail client with the person at this terminal. The add-ins the
 // installation names are loaded, the actions run in order, and the session ends as the client
-// ends. Each action registers itself (outlook_actions.h); those of the mail session are here.
+// ends. The actions are one table (outlook_actions.cpp).
 
 #include "apps/qm/commands.h"
 #include "apps/qm/outlook_actions.h"
 
-#include "common/mail_marks.h"
-#include "platform/outlook/attachments.h"
-#include "platform/outlook/item.h"
-#include "platform/outlook/recipients.h"
-#include "platform/outlook/user_properties.h"
-#include "platform/outlook/session/inspector.h"
 #include "platform/outlook/session/session_user.h"
-#include "platform/runtime/convert.h"
-#include "platform/runtime/text.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/terminal_user.h"
 #include "platform/ui/user_failure.h"
 #include "platform/win/installation.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 
@@ -90,12 +79,10 @@ std::vector<PlannedAction> planActions(const std::vector<std::string>& words) {
 }
 
 std::string actionsHelp() {
-    auto actions = outlookActions();
-    std::sort(actions.begin(), actions.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     std::ostringstream text;
     text << "qm outlook [OPTIONS] [ACTION]...: the actions follow the options and run in the order given.\n"
          << "Actions:\n";
-    for (const auto& action : actions) {
+    for (const auto& action : outlookActions()) {
         text << "  " << action.usage << "\n      " << action.help << "\n";
     }
     return text.str();
@@ -116,7 +103,7 @@ void runOutlook(const OutlookRequest& request, const std::vector<std::string>& w
     win::ScopedInstallation scope(installation);
     ui::TerminalUser person(terminalOptions, ui::Terminal::standard());
     ui::ScopedDesktop desktop(person);
-    outlook::Application::registerClass(options.profile);
+    makeSessionClassesCreatable(options.profile);
 
     outlook::SessionOptions sessionOptions;
     sessionOptions.profile = options.profile;
@@ -133,90 +120,6 @@ void runOutlook(const OutlookRequest& request, const std::vector<std::string>& w
         throw UserError(failure.what());
     }
 }
-
-std::vector<std::string> addressesOf(const OutlookActionArgs& args, std::string_view option) {
-    std::vector<std::string> addresses;
-    for (const auto& value : args.values(option)) {
-        std::istringstream list(value);
-        std::string address;
-        while (std::getline(list, address, ',')) {
-            if (!runtime::trim(address).empty()) addresses.push_back(runtime::trim(address));
-        }
-    }
-    return addresses;
-}
-
-std::vector<unsigned char> contentOf(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in || !std::filesystem::is_regular_file(file)) throw UserError("cannot read the attachment " + file);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void deliver(OutlookActionContext& context, const OutlookActionArgs& args) {
-    const std::string& path = args.positionals[0];
-    if (!std::filesystem::exists(path)) throw UserError("there is no " + path);
-    const outlook::ImportReport report = context.user.deliver(std::filesystem::path(path));
-    for (const auto& problem : report.skipped) {
-        std::cerr << "qm: " << problem.file << ": " << problem.position << ": " << problem.reason << "\n";
-    }
-    if (report.imported == 0) throw UserError("no mail of " + path + " could be delivered");
-    context.out << "Delivered " << report.imported << (report.imported == 1 ? " mail" : " mails") << " to the Inbox\n";
-}
-
-// The person writes the mail in its own window and presses Send.
-void send(OutlookActionContext& context, const OutlookActionArgs& args) {
-    const auto to = addressesOf(args, "--to");
-    if (to.empty()) usage("send needs an address after --to");
-    std::vector<std::vector<unsigned char>> contents;
-    for (const auto& file : args.values("--attach")) contents.push_back(contentOf(file));
-
-    auto window = context.user.compose(outlook::ItemType::Mail);
-    if (!window) throw UserError("the mail client did not open a new mail");
-    const outlook::ItemPtr mail = window->currentItem();
-    for (const auto& address : to) mail->recipients()->add(address, outlook::RecipientType::To);
-    for (const auto& address : addressesOf(args, "--cc")) mail->recipients()->add(address, outlook::RecipientType::CC);
-    context.user.type(window, "Subject", args.value("--subject"));
-    if (args.has("--body")) context.user.type(window, "Body", args.value("--body"));
-    const auto files = args.values("--attach");
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        mail->attachments()->addContent(std::filesystem::path(files[i]).filename().string(), contents[i]);
-    }
-    const std::string subject = args.value("--subject");
-    context.user.press(window, "Send");
-    if (window->isOpen()) {
-        window->close(outlook::CloseMode::Discard);
-        throw UserError("the mail \"" + subject + "\" was not sent");
-    }
-    // The subject as it went: the add-in may have cleaned it.
-    context.out << "Sent \"" << mail->text("Subject") << "\" to " << mail->text("To") << "\n";
-    if (const auto code = mail->userProperties()->find(common::mark::MailCode))
-        context.out << "Recorded under the mail code " << runtime::toText(code->value()) << "\n";
-}
-
-void click(OutlookActionContext& context, const OutlookActionArgs& args) {
-    context.user.click(args.positionals[0]);
-    context.out << "Clicked " << runtime::replaceAll(args.positionals[0], "&", "") << "\n";
-}
-
-void wait(OutlookActionContext& context, const OutlookActionArgs&) { context.user.wait(); }
-
-const OutlookActionRegistration deliverAction{
-    {"deliver", "deliver PATH", "The mail of a message file, mbox or maildir arrives in the Inbox", 1, {}, deliver}};
-
-const OutlookActionRegistration sendAction{
-    {"send",
-     "send --to ADDR[,ADDR...] [--cc ADDR...] --subject TEXT [--body TEXT] [--attach FILE]...",
-     "Write a new mail and send it; a name of a distribution list goes to the list",
-     0,
-     {{"--to", true, true}, {"--cc", true, false}, {"--subject", true, true}, {"--body", true, false},
-      {"--attach", true, false}},
-     send}};
-
-const OutlookActionRegistration clickAction{
-    {"click", "click CAPTION", "Press a button or menu entry of the main window, found by caption (& ignored)", 1, {},
-     click}};
-
-const OutlookActionRegistration waitAction{{"wait", "wait", "Let the events waiting in the client run", 0, {}, wait}};
 
 }  // namespace
 

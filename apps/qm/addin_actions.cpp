@@ -1,0 +1,36 @@
+// The add-in in `qm outlook`: its class and the mail tracking class it creates made creatable, and
+// the actions that press its commands.
+
+#include "addin/quill_connect.h"
+#include "apps/qm/mail_marks.h"
+#include "apps/qm/outlook_actions.h"
+#include "mailtrack/updt_mail.h"
+#include "platform/outlook/session/application.h"
+
+namespace qm {
+
+namespace {
+
+void press(OutlookActionContext& context, std::string_view caption) {
+    context.user.click(caption);
+    context.out << "Clicked " << caption << "\n";
+}
+
+}  // namespace
+
+void makeSessionClassesCreatable(const std::string& profile) {
+    outlook::Application::registerClass(profile);
+    addin::registerAddInClass();
+    mailtrack::registerUpdtMailClass();
+}
+
+void synchronise(OutlookActionContext& context, const OutlookActionArgs&) {
+    press(context, "Synchronise with Quillmark");
+}
+
+void processMails(OutlookActionContext& context, const OutlookActionArgs&) {
+    press(context, "Process Mails");
+    context.out << describe(inboxMarks(*context.user.store())) << "\n";
+}
+
+}  // namespace qm

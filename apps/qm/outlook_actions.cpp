@@ -1,0 +1,25 @@
+#include "apps/qm/outlook_actions.h"
+
+namespace qm {
+
+const std::vector<OutlookAction>& outlookActions() {
+    static const std::vector<OutlookAction> actions{
+        {"click", "click CAPTION", "Press a button or menu entry of the main window, found by caption (& ignored)", 1,
+         {}, click},
+        {"deliver", "deliver PATH", "The mail of a message file, mbox or maildir arrives in the Inbox", 1, {}, deliver},
+        {"process-mails", "process-mails", "Record the waiting mail (the toolbar's Process Mails)", 0, {}, processMails},
+        {"send",
+         "send --to ADDR[,ADDR...] [--cc ADDR...] --subject TEXT [--body TEXT] [--attach FILE]...",
+         "Write a new mail and send it; a name of a distribution list goes to the list",
+         0,
+         {{"--to", true, true}, {"--cc", true, false}, {"--subject", true, true}, {"--body", true, false},
+          {"--attach", true, false}},
+         send},
+        {"synchronise", "synchronise", "Bring the mail and contacts of the mail client into the database (File menu)", 0,
+         {}, synchronise},
+        {"wait", "wait", "Let the events waiting in the client run", 0, {}, wait},
+    };
+    return actions;
+}
+
+}  // namespace qm

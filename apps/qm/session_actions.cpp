@@ -1,0 +1,94 @@
+// The mail session's own actions in `qm outlook`: mail arrives, a mail is written and sent, a
+// button is pressed, waiting events run.
+
+#include "apps/qm/commands.h"
+#include "apps/qm/outlook_actions.h"
+
+#include "common/mail_marks.h"
+#include "platform/outlook/attachments.h"
+#include "platform/outlook/item.h"
+#include "platform/outlook/recipients.h"
+#include "platform/outlook/user_properties.h"
+#include "platform/outlook/session/inspector.h"
+#include "platform/runtime/convert.h"
+#include "platform/runtime/text.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+namespace qm {
+
+namespace {
+
+std::vector<std::string> addressesOf(const OutlookActionArgs& args, std::string_view option) {
+    std::vector<std::string> addresses;
+    for (const auto& value : args.values(option)) {
+        std::istringstream list(value);
+        std::string address;
+        while (std::getline(list, address, ',')) {
+            if (!runtime::trim(address).empty()) addresses.push_back(runtime::trim(address));
+        }
+    }
+    return addresses;
+}
+
+std::vector<unsigned char> contentOf(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in || !std::filesystem::is_regular_file(file)) throw UserError("cannot read the attachment " + file);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+void deliver(OutlookActionContext& context, const OutlookActionArgs& args) {
+    const std::string& path = args.positionals[0];
+    if (!std::filesystem::exists(path)) throw UserError("there is no " + path);
+    const outlook::ImportReport report = context.user.deliver(std::filesystem::path(path));
+    for (const auto& problem : report.skipped) {
+        std::cerr << "qm: " << problem.file << ": " << problem.position << ": " << problem.reason << "\n";
+    }
+    if (report.imported == 0) throw UserError("no mail of " + path + " could be delivered");
+    context.out << "Delivered " << report.imported << (report.imported == 1 ? " mail" : " mails") << " to the Inbox\n";
+}
+
+// The person writes the mail in its own window and presses Send.
+void send(OutlookActionContext& context, const OutlookActionArgs& args) {
+    const auto to = addressesOf(args, "--to");
+    if (to.empty()) throw CLI::ValidationError("outlook", "send needs an address after --to");
+    std::vector<std::vector<unsigned char>> contents;
+    for (const auto& file : args.values("--attach")) contents.push_back(contentOf(file));
+
+    auto window = context.user.compose(outlook::ItemType::Mail);
+    if (!window) throw UserError("the mail client did not open a new mail");
+    const outlook::ItemPtr mail = window->currentItem();
+    for (const auto& address : to) mail->recipients()->add(address, outlook::RecipientType::To);
+    for (const auto& address : addressesOf(args, "--cc")) mail->recipients()->add(address, outlook::RecipientType::CC);
+    context.user.type(window, "Subject", args.value("--subject"));
+    if (args.has("--body")) context.user.type(window, "Body", args.value("--body"));
+    const auto files = args.values("--attach");
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        mail->attachments()->addContent(std::filesystem::path(files[i]).filename().string(), contents[i]);
+    }
+    const std::string subject = args.value("--subject");
+    context.user.press(window, "Send");
+    if (window->isOpen()) {
+        window->close(outlook::CloseMode::Discard);
+        throw UserError("the mail \"" + subject + "\" was not sent");
+    }
+    // The subject as it went: the add-in may have cleaned it.
+    context.out << "Sent \"" << mail->text("Subject") << "\" to " << mail->text("To") << "\n";
+    if (const auto code = mail->userProperties()->find(common::mark::MailCode))
+        context.out << "Recorded under the mail code " << runtime::toText(code->value()) << "\n";
+}
+
+void click(OutlookActionContext& context, const OutlookActionArgs& args) {
+    context.user.click(args.positionals[0]);
+    context.out << "Clicked " << runtime::replaceAll(args.positionals[0], "&", "") << "\n";
+}
+
+void wait(OutlookActionContext& context, const OutlookActionArgs&) { context.user.wait(); }
+
+}  // namespace qm
