@@ -7,6 +7,7 @@
 #include "platform/outlook/item.h"
 #include "platform/outlook/items.h"
 #include "platform/outlook/user_properties.h"
+#include "platform/runtime/boundary.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/text.h"
 #include "platform/ui/desktop.h"
@@ -32,13 +33,10 @@ bool excluded(const std::string& folderName) {
     return runtime::instr(PassExcludedFolders, name) > 0 || runtime::instr(ExcludedFolders, name) > 0;
 }
 
+// A folder that cannot tell has some: the pass's own filter finds out and falls back.
 bool hasUnread(const outlook::Folder& folder) {
-    try {
-        return folder.items()->restrict(ArrivalFilter)->count() > 0;
-    } catch (const runtime::RuntimeError&) {
-        // The folder cannot tell: the pass's own filter finds out and falls back.
-        return true;
-    }
+    return runtime::atBoundary(true, runtime::writeNoLine,
+                               [&] { return folder.items()->restrict(ArrivalFilter)->count() > 0; });
 }
 
 // The mark for later is a field the folder must know before a filter can name it; a mail that
@@ -96,33 +94,39 @@ void fallBack(const outlook::FolderPtr& folder, MailPassContext context, int err
     walk(context, folder->items(), [&] { return folder->items(); });
 }
 
+// The folder's names go into the context, for the lines the pass writes.
+void walkFolder(const outlook::FolderPtr& folder, MailPassContext& context) {
+    if (!folder) runtime::raise(runtime::err::ObjectNotSet);
+    context.folderName = folder->name();
+    if (const auto parent = folder->parent()) context.parentName = parent->name();
+    if (runtime::ucase(context.parentName) == SharedFoldersParent) return;
+    if (excluded(context.folderName)) return;
+    if (context.kind == MailPass::Arrival && !hasUnread(*folder)) return;
+    passStep(context, [&] { teachLaterField(*folder); });
+
+    const std::string_view filter = context.kind == MailPass::Command ? CommandFilter : ArrivalFilter;
+    outlook::ItemsPtr filtered;
+    try {
+        filtered = folder->items()->restrict(filter);
+    } catch (const runtime::RuntimeError& error) {
+        fallBack(folder, context, error.number());
+        return;
+    }
+    walk(context, filtered, [&] { return folder->items()->restrict(filter); });
+}
+
 }  // namespace
 
 void processMailItems(const outlook::FolderPtr& folder, MailPassContext context) {
     ui::desktop().setMousePointer(ui::vbHourglass);
-    try {
-        if (!folder) runtime::raise(runtime::err::ObjectNotSet);
-        context.folderName = folder->name();
-        if (const auto parent = folder->parent()) context.parentName = parent->name();
-        if (runtime::ucase(context.parentName) == SharedFoldersParent) return;
-        if (excluded(context.folderName)) return;
-        if (context.kind == MailPass::Arrival && !hasUnread(*folder)) return;
-        passStep(context, [&] { teachLaterField(*folder); });
-
-        const std::string_view filter = context.kind == MailPass::Command ? CommandFilter : ArrivalFilter;
-        outlook::ItemsPtr filtered;
-        try {
-            filtered = folder->items()->restrict(filter);
-        } catch (const runtime::RuntimeError& error) {
-            fallBack(folder, context, error.number());
-            return;
-        }
-        walk(context, filtered, [&] { return folder->items()->restrict(filter); });
-    } catch (const ConflictedItem&) {
-        // Counted where it was met.
-    } catch (const runtime::RuntimeError& error) {
+    const auto passFailed = [&context](const runtime::RuntimeError& error) {
         context.logError(error);
         addInState().conflictMessageAllowed = false;
+    };
+    try {
+        runtime::atBoundary(passFailed, [&] { walkFolder(folder, context); });
+    } catch (const ConflictedItem&) {
+        // Counted where it was met.
     }
 }
 

@@ -16,33 +16,26 @@ void MailPassContext::logError(const runtime::RuntimeError& error) const {
         std::to_string(error.number()) + ") : + ErrDesc(" + error.description() + ")");
 }
 
-void MailPassContext::countConflict(const runtime::RuntimeError& error) const {
+void MailPassContext::endWithConflict(const runtime::RuntimeError& error) const {
     ++addInState().conflictCount;
-    if (error.description().empty()) return;
-    log("ERROR : Procedure : " + procedure() + "(mailaddin):" + folderName + " in " + parentName + " : ErrNo(" +
-        std::to_string(error.number()) + ") : + ErrDesc(" + error.description() + ")");
+    if (!error.description().empty()) {
+        log("ERROR : Procedure : " + procedure() + "(mailaddin):" + folderName + " in " + parentName + " : ErrNo(" +
+            std::to_string(error.number()) + ") : + ErrDesc(" + error.description() + ")");
+    }
+    throw ConflictedItem{};
+}
+
+runtime::ErrorPolicy MailPassContext::stepRules() const {
+    namespace err = runtime::err;
+    return {.silent = {err::NoCurrentRecord, err::AutomationTypeMismatch},
+            .logged = {err::NotSupported, err::ObjectRequired},
+            .special = {err::ItemInConflict},
+            .log = [this](const runtime::RuntimeError& error) { logError(error); },
+            .handleSpecial = [this](const runtime::RuntimeError& error) { endWithConflict(error); }};
 }
 
 bool passStep(const MailPassContext& context, const std::function<void()>& step) {
-    try {
-        step();
-        return true;
-    } catch (const runtime::RuntimeError& error) {
-        switch (error.number()) {
-        case runtime::err::NoCurrentRecord:
-        case AutomationTypeMismatch:
-            return false;
-        case runtime::err::NotSupported:
-        case runtime::err::ObjectRequired:
-            context.logError(error);
-            return false;
-        case runtime::err::ItemInConflict:
-            context.countConflict(error);
-            throw ConflictedItem{};
-        default:
-            throw;
-        }
-    }
+    return runtime::runStep(context.stepRules(), step).ranThrough();
 }
 
 }  // namespace addin

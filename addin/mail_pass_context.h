@@ -6,16 +6,13 @@
 
 #include "common/qm_quill.h"
 #include "mailtrack/updt_mail.h"
-#include "platform/runtime/error.h"
+#include "platform/runtime/error_policy.h"
 
 #include <functional>
 #include <string>
 #include <string_view>
 
 namespace addin {
-
-// The automation layer's type mismatch, passed over like a record set without a current record.
-inline constexpr int AutomationTypeMismatch = -2147352571;
 
 // Thrown by a step that met an item in conflict: the walk goes on with the next item.
 struct ConflictedItem {};
@@ -40,13 +37,15 @@ struct MailPassContext {
     std::string procedure() const;
     // "ERROR : Procedure : ProcessChkMailItems(mailaddin):Inbox : ErrNo(438) : + ErrDesc(...)".
     void logError(const runtime::RuntimeError& error) const;
-    // Counts the conflict and logs it when the error says what it is.
-    void countConflict(const runtime::RuntimeError& error) const;
+    // Counts the conflict, logs it when the error says what it is, and throws ConflictedItem.
+    [[noreturn]] void endWithConflict(const runtime::RuntimeError& error) const;
+    // The rules of a pass's steps: no current record and the automation layer's type mismatch are
+    // passed over, 438 and 424 logged and passed over; a conflict ends the item (endWithConflict);
+    // any other error goes on up, to end the pass.
+    runtime::ErrorPolicy stepRules() const;
 };
 
-// Runs one step: 3021 and the type mismatch are passed over, 438 and 424 logged and passed over
-// (false for all of them); a conflict is counted and thrown on as ConflictedItem; any other error
-// goes on up, to end the pass.
+// Runs one step under the pass's rules; false when an error passed it over.
 bool passStep(const MailPassContext& context, const std::function<void()>& step);
 
 }  // namespace addin

@@ -6,6 +6,7 @@
 
 #include "platform/outlook/folder.h"
 #include "platform/outlook/namespace.h"
+#include "platform/runtime/error_policy.h"
 #include "platform/runtime/skip.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/message_box.h"
@@ -48,20 +49,32 @@ private:
     runtime::Connection loaded_, closing_, unloaded_;
 };
 
+// 3021 and 91 pass over the step, 438 and 424 are logged and passed over; any other error is
+// logged and ends the handler.
+runtime::ErrorPolicy newMailStepRules(const common::QMQuill& quill) {
+    namespace err = runtime::err;
+    return {.silent = {err::NoCurrentRecord, err::ObjectNotSet},
+            .logged = {err::NotSupported, err::ObjectRequired},
+            .others = runtime::Unnamed::LogAndStop,
+            .log = [&quill](const runtime::RuntimeError& error) {
+                quill.writeMailLog("ERROR : Procedure : outApp_Events_NewMail (Outlook AddIn) : ErrNo(" +
+                                   std::to_string(error.number()) + ") : + ErrDesc(" + error.description() + ")");
+            }};
+}
+
 // outlApp_Events_NewMail, from the start of a pass to its end.
 class NewMailHandler {
 public:
     NewMailHandler(const std::shared_ptr<outlook::Application>& application, const common::QMQuill& quill,
                    MailPass pass)
-        : application_(application), quill_(quill), pass_(pass) {}
+        : application_(application), quill_(quill), pass_(pass), stepRules_(newMailStepRules(quill)) {}
 
     void run();
 
 private:
     void log(std::string_view line) const { quill_.writeMailLog(line); }
-    // 3021 and 91 pass over the step, 438 and 424 are logged and passed over; any other error is
-    // logged and false: the handler goes straight to its end.
-    bool step(const std::function<void()>& body) const;
+    // False when the handler goes straight to its end.
+    bool step(const std::function<void()>& body) const { return !runtime::runStep(stepRules_, body).stopped; }
     void showStatusWindow();
     void processInbox();
     void finish();
@@ -71,19 +84,8 @@ private:
     MailPass pass_;
     MailStatusWindow status_;
     MailTracker tracker_;
+    const runtime::ErrorPolicy stepRules_;
 };
-
-bool NewMailHandler::step(const std::function<void()>& body) const {
-    try {
-        body();
-        return true;
-    } catch (const runtime::RuntimeError& error) {
-        if (error.number() == runtime::err::NoCurrentRecord || error.number() == runtime::err::ObjectNotSet) return true;
-        log("ERROR : Procedure : outApp_Events_NewMail (Outlook AddIn) : ErrNo(" + std::to_string(error.number()) +
-            ") : + ErrDesc(" + error.description() + ")");
-        return error.number() == runtime::err::NotSupported || error.number() == runtime::err::ObjectRequired;
-    }
-}
 
 void NewMailHandler::showStatusWindow() {
     auto& state = addInState();

@@ -13,6 +13,7 @@
 #include "platform/outlook/user_properties.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/datetime.h"
+#include "platform/runtime/error_policy.h"
 #include "platform/runtime/text.h"
 
 #include <optional>
@@ -20,7 +21,6 @@
 namespace addin {
 
 namespace {
-
 
 bool blank(std::string_view text) { return runtime::trim(text).empty(); }
 
@@ -37,14 +37,26 @@ private:
     std::string inFolder() const { return " in : " + context_.folderName; }
     std::string number() const { return std::to_string(position_); }
 
+    // The phases of run(), in order. A phase that ends the item's way has logged why.
     bool takeItem();
+    void readMarks();
+    bool markedForLaterAlready() const;
+    bool holdsUnrecordedEntryId();
+    void markForLater() const;
+    void quoteSubject();
+    bool codeRecordedAsReceived() const;
+    void markSeen() const;
+    bool giveMailCode();
+    bool sentBySomeone() const;
+    bool resolveSender(std::string& sender);
+    bool record(const std::string& senderText);
+    void storeItsAttachments() const;
+
     void scanUserProperties();
     void setProperty(std::string_view name, const std::string& value) const;
     // Seen but not recorded: the mark stays on the item for the next pass.
     void skipUnrecorded(const std::string& line) const;
     bool readSender(std::string& address, std::string& entryText);
-    bool record(const std::string& senderText);
-    bool recordRecognised(mailtrack::UpdtMail& mail);
     void keepUnread(const outlook::ItemPtr& item) const;
 
     const MailPassContext& context_;
@@ -58,19 +70,39 @@ private:
     bool hasProcessedMark_ = false;
 };
 
+void ReceivedMail::run() {
+    if (!takeItem()) return;
+    readMarks();
+    if (markedForLaterAlready() || !holdsUnrecordedEntryId()) return;
+    if (context_.markOnly) {
+        markForLater();
+        return;
+    }
+    quoteSubject();
+    if (codeRecordedAsReceived()) return;
+    markSeen();
+    if (!giveMailCode() || !sentBySomeone()) return;
+    std::string sender;
+    if (!resolveSender(sender) || !record(sender)) return;
+    storeItsAttachments();
+}
+
+// The item at the position, when it is a mail the pass takes; an item that cannot be read is
+// logged as no mail, one in conflict ends with ConflictedItem.
 bool ReceivedMail::takeItem() {
     std::optional<outlook::ObjectClass> objectClass;
-    try {
-        item_ = items_.item(position_);
-        objectClass = item_->objectClass();
-    } catch (const runtime::RuntimeError& error) {
-        if (error.number() == runtime::err::ItemInConflict) {
-            context_.countConflict(error);
-            throw ConflictedItem{};
-        }
-        log("Skipped : as not MailItem could generating 4095 error in folder " + context_.folderName);
-        return false;
-    }
+    const runtime::ErrorPolicy taking{
+        .special = {runtime::err::ItemInConflict},
+        .others = runtime::Unnamed::LogAndStop,
+        .log = [this](const runtime::RuntimeError&) {
+            log("Skipped : as not MailItem could generating 4095 error in folder " + context_.folderName);
+        },
+        .handleSpecial = [this](const runtime::RuntimeError& error) { context_.endWithConflict(error); }};
+    const bool read = runtime::runStep(taking, [&] {
+                          item_ = items_.item(position_);
+                          objectClass = item_->objectClass();
+                      }).ranThrough();
+    if (!read) return false;
     if (context_.unfiltered && context_.kind == MailPass::Arrival) {
         bool unread = true;
         step([&] {
@@ -90,6 +122,140 @@ bool ReceivedMail::takeItem() {
         log("Skipped : as not MailItem : ItemClass : " + classNumber + " : item No : " + number() + inFolder());
     }
     return false;
+}
+
+// Who it is from (shown in the status window), the marks an earlier pass left, and the subject.
+void ReceivedMail::readMarks() {
+    auto& mail = context_.mail();
+    step([&] { senderName_ = item_->text("SenderName"); });
+    if (!blank(senderName_) && context_.showStatus) context_.showStatus("Processing mail from " + senderName_ + " ...");
+
+    mail.InitPublicProps();
+    mail.sMailSGCODE = std::string();
+    step([&] { scanUserProperties(); });
+    step([&] { subject_ = item_->text("Subject"); });
+}
+
+bool ReceivedMail::markedForLaterAlready() const {
+    if (!context_.markOnly || later_ != "1") return false;
+    log("Skipped as already marked for processing later : Subject : " + subject_ + " in Inbox folder");
+    return true;
+}
+
+// The entry identifier goes to the tracking object when the history does not hold it yet.
+bool ReceivedMail::holdsUnrecordedEntryId() {
+    auto& mail = context_.mail();
+    std::string entryId;
+    step([&] { entryId = removeCharacter(removeCharacter(item_->entryId(), "'"), "\""); });
+    if (entryId.empty()) {
+        log("Skipped : as entry id is empty : Subject : " + subject_ + inFolder());
+        return false;
+    }
+    if (mail.Chk_RNRSearchErid(entryId)) {
+        log("Skipped as Entry id for the mail item found in the database : Subject" + subject_ + inFolder());
+        return false;
+    }
+    mail.sMailEntryID = entryId;
+    return true;
+}
+
+void ReceivedMail::markForLater() const {
+    step([&] { setProperty(common::mark::ProcessLater, "1"); });
+    log("Marked for processing later : Subject : " + subject_ + " in Inbox folder");
+    step([&] { keepUnread(item_); });
+}
+
+void ReceivedMail::quoteSubject() {
+    if (blank(subject_)) return;
+    quoteFreeText(subject_);
+    step([&] { item_->set("Subject", subject_); });
+}
+
+// The command pass leaves a mail whose code the history holds as received already.
+bool ReceivedMail::codeRecordedAsReceived() const {
+    auto& mail = context_.mail();
+    const std::string code = runtime::toText(mail.sMailSGCODE);
+    if (context_.kind != MailPass::Command || blank(code) || !mail.Chk_RNRSearchSGCODE(code)) return false;
+    const std::string direction = runtime::trim(runtime::toText(mail.sCallOrType));
+    if (direction != "I" && direction != "B") return false;
+    log("Skipped as SGCODE : " + code + " for the mail item found in the database : Subject" + subject_ + " in Inbox ");
+    return true;
+}
+
+void ReceivedMail::markSeen() const {
+    if (!hasProcessedMark_) step([&] { setProperty(common::mark::Processed, "0"); });
+}
+
+bool ReceivedMail::giveMailCode() {
+    auto& mail = context_.mail();
+    const std::string newCode = runtime::trim(mail.NewSGCODE("MAIL"));
+    if (!common::isCode(newCode)) {
+        log("Error : Failed to genarate SGCODE : Subject : " + subject_ + inFolder());
+        return false;
+    }
+    step([&] {
+        setProperty(common::mark::MailCode, newCode);
+        mail.sMailSGCODE = runtime::toText(item_->userProperties()->value(common::mark::MailCode));
+    });
+    return true;
+}
+
+bool ReceivedMail::sentBySomeone() const {
+    bool sent = true;
+    step([&] { sent = runtime::toBoolean(item_->get("Sent")); });
+    if (!sent) {
+        skipUnrecorded("Skipped : As Sent property is false : Subject : " + subject_ + inFolder());
+        return false;
+    }
+    if (blank(senderName_)) {
+        skipUnrecorded("Skipped : As SenderName is empty : Subject : " + subject_ + inFolder());
+        return false;
+    }
+    return true;
+}
+
+// The sender as the client would answer it: a report from the client itself answers to
+// "Microsoft Outlook".
+bool ReceivedMail::resolveSender(std::string& sender) {
+    std::string replyTo;
+    step([&] {
+        reply_ = item_->reply();
+        replyTo = reply_->text("To");
+    });
+    if (runtime::ucase(runtime::left(runtime::trim(replyTo), 17)) == "MICROSOFT OUTLOOK") {
+        log("Skipped mail as mail from Microsoft Outlook : subject : " + subject_);
+        return false;
+    }
+
+    std::string address, entryText;
+    if (!readSender(address, entryText)) {
+        log("Skipped mail as mail from Microsoft Outlook/Provider : subject : " + subject_);
+        return false;
+    }
+    if (blank(address) && blank(entryText)) {
+        skipUnrecorded("Skipped : As Email address + AddressEntry were found to be empty : Subject :" + subject_ +
+                       inFolder());
+        return false;
+    }
+    sender = senderText(address, entryText, senderName_, context_.kind);
+    if (blank(sender)) {
+        skipUnrecorded("Skipped : As Email address + AddressEntry were found to be empty : Subject :" + subject_);
+        return false;
+    }
+    log(std::string(context_.unfiltered ? "ProcessSMailItems" : "ProcessMailItems") +
+        " : Senders Adrress got resolved to : " + sender);
+    step([&] { reply_->close(outlook::CloseMode::Discard); });
+    return true;
+}
+
+void ReceivedMail::storeItsAttachments() const {
+    auto& mail = context_.mail();
+    step([&] {
+        if (item_->attachments()->count() == 0) return;
+        // A file that could not be copied costs the mail none of its rows, nor the other files.
+        storeAttachments(mail, context_.quill.dataDrive(), *item_, [this](std::string_view line) { log(line); },
+                         [this](const runtime::RuntimeError& error) { context_.logError(error); });
+    });
 }
 
 void ReceivedMail::scanUserProperties() {
@@ -117,130 +283,11 @@ void ReceivedMail::keepUnread(const outlook::ItemPtr& item) const {
     item->save();
 }
 
-void ReceivedMail::run() {
-    if (!takeItem()) return;
-    auto& mail = context_.mail();
-
-    step([&] { senderName_ = item_->text("SenderName"); });
-    if (!blank(senderName_) && context_.showStatus) context_.showStatus("Processing mail from " + senderName_ + " ...");
-
-    mail.InitPublicProps();
-    mail.sMailSGCODE = std::string();
-    step([&] { scanUserProperties(); });
-    step([&] { subject_ = item_->text("Subject"); });
-
-    if (context_.markOnly && later_ == "1") {
-        log("Skipped as already marked for processing later : Subject : " + subject_ + " in Inbox folder");
-        return;
-    }
-
-    std::string entryId;
-    step([&] { entryId = removeCharacter(removeCharacter(item_->entryId(), "'"), "\""); });
-    if (entryId.empty()) {
-        log("Skipped : as entry id is empty : Subject : " + subject_ + inFolder());
-        return;
-    }
-    if (mail.Chk_RNRSearchErid(entryId)) {
-        log("Skipped as Entry id for the mail item found in the database : Subject" + subject_ + inFolder());
-        return;
-    }
-    mail.sMailEntryID = entryId;
-
-    if (context_.markOnly) {
-        step([&] { setProperty(common::mark::ProcessLater, "1"); });
-        log("Marked for processing later : Subject : " + subject_ + " in Inbox folder");
-        step([&] { keepUnread(item_); });
-        return;
-    }
-
-    if (!blank(subject_)) {
-        quoteFreeText(subject_);
-        step([&] { item_->set("Subject", subject_); });
-    }
-
-    const std::string code = runtime::toText(mail.sMailSGCODE);
-    if (context_.kind == MailPass::Command && !blank(code) && mail.Chk_RNRSearchSGCODE(code)) {
-        const std::string direction = runtime::trim(runtime::toText(mail.sCallOrType));
-        if (direction == "I" || direction == "B") {
-            log("Skipped as SGCODE : " + code + " for the mail item found in the database : Subject" + subject_ +
-                " in Inbox ");
-            return;
-        }
-    }
-
-    if (!hasProcessedMark_) step([&] { setProperty(common::mark::Processed, "0"); });
-    const std::string newCode = runtime::trim(mail.NewSGCODE("MAIL"));
-    if (!common::isCode(newCode)) {
-        log("Error : Failed to genarate SGCODE : Subject : " + subject_ + inFolder());
-        return;
-    }
-    step([&] {
-        setProperty(common::mark::MailCode, newCode);
-        mail.sMailSGCODE = runtime::toText(item_->userProperties()->value(common::mark::MailCode));
-    });
-
-    bool sent = true;
-    step([&] { sent = runtime::toBoolean(item_->get("Sent")); });
-    if (!sent) {
-        skipUnrecorded("Skipped : As Sent property is false : Subject : " + subject_ + inFolder());
-        return;
-    }
-    if (blank(senderName_)) {
-        skipUnrecorded("Skipped : As SenderName is empty : Subject : " + subject_ + inFolder());
-        return;
-    }
-
-    // The sender as the client would answer it: a report from the client itself answers to
-    // "Microsoft Outlook".
-    std::string replyTo;
-    step([&] {
-        reply_ = item_->reply();
-        replyTo = reply_->text("To");
-    });
-    if (runtime::ucase(runtime::left(runtime::trim(replyTo), 17)) == "MICROSOFT OUTLOOK") {
-        log("Skipped mail as mail from Microsoft Outlook : subject : " + subject_);
-        return;
-    }
-
-    std::string address, entryText;
-    if (!readSender(address, entryText)) {
-        log("Skipped mail as mail from Microsoft Outlook/Provider : subject : " + subject_);
-        return;
-    }
-    if (blank(address) && blank(entryText)) {
-        skipUnrecorded("Skipped : As Email address + AddressEntry were found to be empty : Subject :" + subject_ +
-                       inFolder());
-        return;
-    }
-    const std::string sender = senderText(address, entryText, senderName_, context_.kind);
-    if (blank(sender)) {
-        skipUnrecorded("Skipped : As Email address + AddressEntry were found to be empty : Subject :" + subject_);
-        return;
-    }
-    log(std::string(context_.unfiltered ? "ProcessSMailItems" : "ProcessMailItems") +
-        " : Senders Adrress got resolved to : " + sender);
-    step([&] { reply_->close(outlook::CloseMode::Discard); });
-
-    if (!record(sender)) return;
-
-    step([&] {
-        if (item_->attachments()->count() == 0) return;
-        // A file that could not be copied costs the mail none of its rows, nor the other files.
-        storeAttachments(mail, context_.quill.dataDrive(), *item_, [this](std::string_view line) { log(line); },
-                         [this](const runtime::RuntimeError& error) { context_.logError(error); });
-    });
-}
-
 bool ReceivedMail::readSender(std::string& address, std::string& entryText) {
     // A failure the pass does not name means the client would not tell who sent the mail.
-    const auto read = [&](const std::function<void()>& body) {
-        try {
-            step(body);
-            return true;
-        } catch (const runtime::RuntimeError&) {
-            return false;
-        }
-    };
+    runtime::ErrorPolicy rules = context_.stepRules();
+    rules.others = runtime::Unnamed::Stop;
+    const auto read = [&](const std::function<void()>& body) { return !runtime::runStep(rules, body).stopped; };
     outlook::RecipientPtr first;
     return read([&] {
         first = reply_->recipients()->item(1);

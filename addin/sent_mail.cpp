@@ -12,8 +12,9 @@
 #include "platform/outlook/namespace.h"
 #include "platform/outlook/recipients.h"
 #include "platform/outlook/user_properties.h"
+#include "platform/runtime/boundary.h"
 #include "platform/runtime/convert.h"
-#include "platform/runtime/error.h"
+#include "platform/runtime/error_policy.h"
 #include "platform/runtime/text.h"
 #include "platform/ui/desktop.h"
 
@@ -24,23 +25,34 @@ namespace addin {
 
 namespace {
 
-// Outlook's refusal of a property it cannot give for this item.
-constexpr int PropertyUnavailable = -1179385577;
 const std::string Stars(83, '*');
+
+void logError(const common::QMQuill& quill, const runtime::RuntimeError& error) {
+    std::string line = "Error : Procedure : Err_outlApp_Events_ItemSend : " + std::to_string(error.number());
+    if (!error.description().empty()) line += " : " + error.description();
+    quill.writeMailLog(line);
+}
+
+// The errors a send passes over skip just that step; any other goes on up and cancels the send.
+runtime::ErrorPolicy sendStepRules(const common::QMQuill& quill) {
+    namespace err = runtime::err;
+    return {.silent = {err::ObjectNotSet, err::NoCurrentRecord, err::PropertyUnavailable},
+            .logged = {err::NotSupported, err::ObjectRequired},
+            .log = [&quill](const runtime::RuntimeError& error) { logError(quill, error); }};
+}
 
 class SendHandler {
 public:
     SendHandler(const std::shared_ptr<outlook::Application>& application, const common::QMQuill& quill,
                 const outlook::ItemPtr& item)
-        : application_(application), quill_(quill), item_(item) {}
+        : application_(application), quill_(quill), item_(item), stepRules_(sendStepRules(quill)) {}
 
     void run(bool& cancel);
 
 private:
     void log(std::string_view line) const { quill_.writeMailLog(line); }
     void endLines() const;
-    // Runs one step; the errors a send passes over skip just that step, any other goes on up.
-    void step(const std::function<void()>& body) const;
+    void step(const std::function<void()>& body) const { runtime::runStep(stepRules_, body); }
     void track();
     std::string recipientList() const;
     void appendRecipient(std::string& list, std::string_view address, std::string_view name,
@@ -49,34 +61,10 @@ private:
     std::shared_ptr<outlook::Application> application_;
     const common::QMQuill& quill_;
     outlook::ItemPtr item_;
+    const runtime::ErrorPolicy stepRules_;
     MailTracker tracker_;
     std::string subject_;
 };
-
-void logError(const common::QMQuill& quill, const runtime::RuntimeError& error) {
-    std::string line = "Error : Procedure : Err_outlApp_Events_ItemSend : " + std::to_string(error.number());
-    if (!error.description().empty()) line += " : " + error.description();
-    quill.writeMailLog(line);
-}
-
-void SendHandler::step(const std::function<void()>& body) const {
-    try {
-        body();
-    } catch (const runtime::RuntimeError& error) {
-        switch (error.number()) {
-        case runtime::err::ObjectNotSet:
-        case runtime::err::NoCurrentRecord:
-        case PropertyUnavailable:
-            return;
-        case runtime::err::NotSupported:
-        case runtime::err::ObjectRequired:
-            logError(quill_, error);
-            return;
-        default:
-            throw;
-        }
-    }
-}
 
 void SendHandler::endLines() const {
     log(Stars);
@@ -91,16 +79,20 @@ void SendHandler::run(bool& cancel) {
     log(Stars);
     log("*************************Start  : outlApp_Events_ItemSend*******************");
     log(Stars);
-    try {
-        if (item_->objectClass() != outlook::ObjectClass::Mail) {
-            log("Procedure : outlApp_Events_ItemSend : Skipped as Item being sent is not of mail item type ");
-            state.sending = false;
-            return;
-        }
-        if (quill_.configurationUsable()) track();
-    } catch (const runtime::RuntimeError& error) {
+    // Only an error no step passes over cancels the send.
+    const auto cancelSend = [&](const runtime::RuntimeError& error) {
         logError(quill_, error);
         cancel = true;
+    };
+    bool mail = true;
+    runtime::atBoundary(cancelSend, [&] {
+        mail = item_->objectClass() == outlook::ObjectClass::Mail;
+        if (mail && quill_.configurationUsable()) track();
+    });
+    if (!mail) {
+        log("Procedure : outlApp_Events_ItemSend : Skipped as Item being sent is not of mail item type ");
+        state.sending = false;
+        return;
     }
     endLines();
     closeMailTracker(tracker_);

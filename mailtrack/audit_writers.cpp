@@ -7,7 +7,8 @@
 #include "platform/runtime/convert.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/error.h"
-#include "platform/runtime/skip.h"
+#include "platform/runtime/boundary.h"
+#include "platform/runtime/error_policy.h"
 #include "platform/runtime/text.h"
 #include "platform/ui/desktop.h"
 #include "platform/win/clock.h"
@@ -70,21 +71,15 @@ void addRow(dao::Recordset& rows, const MailRow& row, const std::string& summary
     });
 }
 
-// Runs one step of a writer; no current record passes the step over. When the user is asked (the
-// synchroniser's build) an unexpected error is shown and the step runs again; the error of the
-// last attempt goes on to the writer.
-template <class Step>
-void runStep(bool askUser, Step&& step) {
-    for (int attempt = 1;; ++attempt) {
-        try {
-            runtime::skipErrors({runtime::err::NoCurrentRecord}, step);
-            return;
-        } catch (const runtime::RuntimeError& e) {
-            if (!askUser) throw;
-            ui::msgBox(e.description() + " : " + std::to_string(e.number()), ui::vbOKOnly);
-            if (attempt == MaxAttempts) throw;
-        }
-    }
+// A writer's step: no current record passes it over. When the user is asked (the synchroniser's
+// build) an unexpected error is shown and the step runs again; the error of the last attempt goes on
+// to the writer.
+runtime::ErrorPolicy writerRules(bool askUser) {
+    return {.silent = {runtime::err::NoCurrentRecord},
+            .attempts = askUser ? MaxAttempts : 1,
+            .askUser = [](const runtime::RuntimeError& e) {
+                ui::msgBox(e.description() + " : " + std::to_string(e.number()), ui::vbOKOnly);
+            }};
 }
 
 }  // namespace
@@ -94,24 +89,27 @@ bool UpdtMail::UpdateRQmAuditFromSend(const std::string& sTbl) { return writeMat
 bool UpdtMail::UpdateRQmAuditFromIn(const std::string& sTbl) { return writeMatchedRows(sTbl, true); }
 
 bool UpdtMail::writeMatchedRows(const std::string& sTbl, bool received) {
-    const bool askUser = received && IsSynchroniserBuild;
+    const runtime::ErrorPolicy rules = writerRules(received && IsSynchroniserBuild);
     ui::desktop().setMousePointer(ui::vbHourglass);
     const std::string table = runtime::ucase(runtime::trim(sTbl));
     const auto code = mailCodeDigits(textOf(sMailSGCODE));
     if (!code || table.empty()) return false;
-    try {
-        const bool accounts = table == "QMACCOUNT";
-        const bool listed = runtime::trim(textOf(accounts ? sAcctIDEmailList : sContIDEmailList)).size() > 0;
-        if ((accounts || table == "QMCONTACT") && listed) {
+    const bool written = runtime::atBoundary(
+        false,
+        errorLogLine(received ? "UpdateRQmAuditFromIn(KESN7305)" : "UpdateRQmAuditFromSend (VizidAvivaUpdateMail DLL)"),
+        [&] {
+            const bool accounts = table == "QMACCOUNT";
+            const bool listed = runtime::trim(textOf(accounts ? sAcctIDEmailList : sContIDEmailList)).size() > 0;
+            if (!(accounts || table == "QMCONTACT") || !listed) return true;
             const auto ids = listEntries(textOf(accounts ? sAcctIDList : sContIDList));
             const auto names = listPieces(textOf(accounts ? sAcctIDNmList : sContIDNmList));
             const auto accountIds = listPieces(textOf(sContAcctIDList));
             const auto accountNames = listPieces(textOf(sContAcctIDNmList));
-            runStep(askUser, [&] { auditRecordset_ = database().CreateDynaset(NewRowsStatement); });
+            runtime::runStep(rules, [&] { auditRecordset_ = database().CreateDynaset(NewRowsStatement); });
             for (std::size_t k = 0; k < ids.size(); ++k) {
                 const std::string id = runtime::trim(ids[k]);
                 if (id.empty()) continue;
-                runStep(askUser, [&] {
+                runtime::runStep(rules, [&] {
                     MailRow row;
                     row.entryId = textOf(sMailEntryID);
                     if (accounts) {
@@ -129,29 +127,24 @@ bool UpdtMail::writeMatchedRows(const std::string& sTbl, bool received) {
                     addRow(*auditRecordset_, row, sMailSubj, *code);
                 });
             }
-        }
-    } catch (const runtime::RuntimeError& e) {
-        WriteErrorLogFile(errorLine(received ? "UpdateRQmAuditFromIn(KESN7305)"
-                                             : "UpdateRQmAuditFromSend (VizidAvivaUpdateMail DLL)",
-                                    e.number(), e.description()));
-        ui::desktop().setMousePointer(ui::vbDefault);
-        return false;
-    }
+            return true;
+        });
     ui::desktop().setMousePointer(ui::vbDefault);
-    return true;
+    return written;
 }
 
 bool UpdtMail::UpdateNRQmAuditFromSend() {
+    const runtime::ErrorPolicy rules = writerRules(IsSynchroniserBuild);
     ui::desktop().setMousePointer(ui::vbHourglass);
     const auto code = mailCodeDigits(textOf(sMailSGCODE));
     if (!code) return false;
-    try {
-        runStep(IsSynchroniserBuild, [&] { auditRecordset_ = database().CreateDynaset(NewRowsStatement); });
+    return runtime::atBoundary(false, errorLogLine("UpdateNRQmAuditFromSend (VizidAvivaUpdateMail DLL)"), [&] {
+        runtime::runStep(rules, [&] { auditRecordset_ = database().CreateDynaset(NewRowsStatement); });
         const auto addresses = listEntries(textOf(sMailAddressesNotPartOfDB));
         for (std::size_t k = 0; k < addresses.size(); ++k) {
             const std::string address = runtime::trim(addresses[k]);
             if (address.empty()) continue;
-            runStep(IsSynchroniserBuild, [&] {
+            runtime::runStep(rules, [&] {
                 MailRow row;
                 row.entryId = runtime::trim(textOf(sMailEntryID));
                 row.contact = address;
@@ -162,23 +155,19 @@ bool UpdtMail::UpdateNRQmAuditFromSend() {
             });
         }
         return true;
-    } catch (const runtime::RuntimeError& e) {
-        WriteErrorLogFile(
-            errorLine("UpdateNRQmAuditFromSend (VizidAvivaUpdateMail DLL)", e.number(), e.description()));
-        return false;
-    }
+    });
 }
 
 bool UpdtMail::UpdateInMailNRQmAudit() {
     const auto code = mailCodeDigits(textOf(sMailSGCODE));
     if (!code) return false;
-    try {
+    return runtime::atBoundary(false, errorLogLine("UpdateInMailNRQmAudit (VizidAvivaUpdateMail DLL)"), [&] {
         const std::string entryId = runtime::trim(textOf(sMailEntryID));
         // The same mail from the same sender has one row: the search doubles as the set to add to.
         auditRecordset_ = database().CreateDynaset("Select * from QMAudit where type = 'MAIL' and MailID = " +
-                                                           *code + " and EntryID = " + db::sqlText(entryId));
+                                                   *code + " and EntryID = " + db::sqlText(entryId));
         if (!auditRecordset_->Eof()) return false;
-        runStep(false, [&] {
+        runtime::runStep(writerRules(false), [&] {
             MailRow row;
             row.entryId = entryId;
             row.contact = runtime::trim(textOf(sMailSender));
@@ -187,29 +176,23 @@ bool UpdtMail::UpdateInMailNRQmAudit() {
             addRow(*auditRecordset_, row, sMailSubj, *code);
         });
         return true;
-    } catch (const runtime::RuntimeError& e) {
-        WriteErrorLogFile(errorLine("UpdateInMailNRQmAudit (VizidAvivaUpdateMail DLL)", e.number(), e.description()));
-        return false;
-    }
+    });
 }
 
 bool UpdtMail::UpdateRNRQmAuditWithSGERID(const std::string& sPassedSGCODE, const std::string& /*sPassedSGERID*/) {
     ui::desktop().setMousePointer(ui::vbHourglass);
     const auto code = mailCodeDigits(sPassedSGCODE);
     if (!code) return false;
-    try {
+    return runtime::atBoundary(false, errorLogLine("UpdateRNRQmAuditWithSGERID(KESN7305.dll)"), [&] {
         bool oneRow = false;
-        runStep(IsSynchroniserBuild, [&] {
+        runtime::runStep(writerRules(IsSynchroniserBuild), [&] {
             dao::Database& database = this->database();
             database.Execute("Update QmAudit set EntryID = " + db::sqlText(runtime::trim(textOf(sMailEntryID))) +
                              "  where type = 'MAIL' and MailID = " + *code);
             oneRow = database.RecordsAffected() == 1;
         });
         return oneRow;
-    } catch (const runtime::RuntimeError& e) {
-        WriteErrorLogFile(errorLine("UpdateRNRQmAuditWithSGERID(KESN7305.dll)", e.number(), e.description()));
-        return false;
-    }
+    });
 }
 
 }  // namespace QM_UPDTMAIL_BUILD

@@ -2,7 +2,7 @@
 #include "mailtrack/mail_values.h"
 #include "mailtrack/updt_mail.h"
 
-#include "platform/runtime/error.h"
+#include "platform/runtime/boundary.h"
 #include "platform/runtime/text.h"
 
 #include <utility>
@@ -12,25 +12,24 @@ inline namespace QM_UPDTMAIL_BUILD {
 
 // Both kinds of code come from the one counter every component draws from.
 std::string UpdtMail::NewSGCODE(const std::string&) {
-    try {
-        return quill_.newUniqueCode();
-    } catch (const runtime::RuntimeError&) {
-        return "";
-    }
+    return runtime::atBoundary(std::string(), runtime::writeNoLine, [this] { return quill_.newUniqueCode(); });
 }
 
 std::string UpdtMail::NewAttachmentID(const std::string& sAtchFileNm) {
-    try {
-        return quill_.newUniqueCode();
-    } catch (const runtime::RuntimeError&) {
-        WriteErrorLogFile("Error : Procedure : NewAttachmentID : " + runtime::trim(sAtchFileNm));
-        return "False";
-    }
+    return runtime::atBoundary(
+        std::string("False"),
+        [&](const runtime::RuntimeError&) {
+            WriteErrorLogFile("Error : Procedure : NewAttachmentID : " + runtime::trim(sAtchFileNm));
+        },
+        [this] { return quill_.newUniqueCode(); });
 }
 
 bool UpdtMail::UpdateQmAttachment(const std::string& soldName, const std::string& sNewName,
                                   const std::string& sAttachmentID) {
-    try {
+    const auto failed = [this](const runtime::RuntimeError&) {
+        WriteErrorLogFile("Error : Procedure : UpdateQmAttachment : ");
+    };
+    return runtime::atBoundary(false, failed, [&] {
         attachmentRecordset_ = database().CreateDynaset("Select * from QmAttachment where 1=2");
         addNewRow(*attachmentRecordset_, [&](dao::Recordset& record) {
             record["EntryID"] = runtime::trim(textOf(sMailEntryID));
@@ -39,10 +38,7 @@ bool UpdtMail::UpdateQmAttachment(const std::string& soldName, const std::string
             record["NewFileName"] = runtime::trim(sNewName);
         });
         return true;
-    } catch (const runtime::RuntimeError&) {
-        WriteErrorLogFile("Error : Procedure : UpdateQmAttachment : ");
-        return false;
-    }
+    });
 }
 
 std::string UpdtMail::Token(std::string& tmp, const std::string& search) {

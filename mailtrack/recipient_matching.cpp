@@ -3,6 +3,7 @@
 #include "mailtrack/recipient_query.h"
 #include "mailtrack/updt_mail.h"
 
+#include "platform/runtime/boundary.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/skip.h"
@@ -57,7 +58,7 @@ void UpdtMail::ChkToccLstR(const std::string& ToCcLst, const std::string& sTYPE)
                                    &sContAcctIDList, &sContAcctIDNmList, &sContIDEmailList, &ToList})
         *list = std::string();
     if (ToCcLst.empty()) return;
-    try {
+    runtime::atBoundary(matchingFailed("ChkToccLstR (KESN7305)"), [&] {
         dao::Database& database = this->database();
         const auto entries = listEntries(ToCcLst);
         for (MatchPhase phase : phasesOf(sTYPE)) {
@@ -82,10 +83,7 @@ void UpdtMail::ChkToccLstR(const std::string& ToCcLst, const std::string& sTYPE)
                        });
         }
         ToList = runtime::toText(sAcctIDEmailList) + runtime::toText(sContIDEmailList);
-    } catch (const runtime::RuntimeError& e) {
-        WriteOTLogFile(errorLine("ChkToccLstR (KESN7305)", e.number(), e.description()));
-        quill_.setConfigurationUsable(false);
-    }
+    });
 }
 
 void UpdtMail::ChkToccLstNR(const std::string& ToCcLst, const std::string& sTYPE) {
@@ -93,7 +91,7 @@ void UpdtMail::ChkToccLstNR(const std::string& ToCcLst, const std::string& sTYPE
     sMailAddressesPartOfDB = std::string();
     sMailAddressesNotPartOfDB = std::string();
     if (ToCcLst.empty()) return;
-    try {
+    runtime::atBoundary(matchingFailed("ChkToccLstNR(KESN7305)"), [&] {
         dao::Database& database = this->database();
         const auto entries = listEntries(ToCcLst);
         const std::string upperList = runtime::ucase(ToCcLst);
@@ -120,10 +118,7 @@ void UpdtMail::ChkToccLstNR(const std::string& ToCcLst, const std::string& sTYPE
             if (known.find(runtime::ucase(trimmed) + ";") == std::string::npos)
                 append(sMailAddressesNotPartOfDB, trimmed);
         }
-    } catch (const runtime::RuntimeError& e) {
-        WriteOTLogFile(errorLine("ChkToccLstNR(KESN7305)", e.number(), e.description()));
-        quill_.setConfigurationUsable(false);
-    }
+    });
 }
 
 }  // namespace QM_UPDTMAIL_BUILD

@@ -1,6 +1,7 @@
 #include "mailtrack/updt_mail.h"
 
 #include "common/log_file.h"
+#include "platform/runtime/boundary.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/registry.h"
@@ -30,6 +31,19 @@ std::string UpdtMail::errorLine(std::string_view procedure, int number, std::str
            ") : + ErrDesc(" + std::string(description) + ")";
 }
 
+std::function<void(const runtime::RuntimeError&)> UpdtMail::errorLogLine(std::string_view procedure) const {
+    return [this, procedure = std::string(procedure)](const runtime::RuntimeError& e) {
+        WriteErrorLogFile(errorLine(procedure, e.number(), e.description()));
+    };
+}
+
+std::function<void(const runtime::RuntimeError&)> UpdtMail::matchingFailed(std::string_view procedure) {
+    return [this, procedure = std::string(procedure)](const runtime::RuntimeError& e) {
+        WriteOTLogFile(errorLine(procedure, e.number(), e.description()));
+        quill_.setConfigurationUsable(false);
+    };
+}
+
 dao::Database& UpdtMail::database() const {
     if (!quill_.database()) runtime::raise(runtime::err::ObjectNotSet);
     return *quill_.database();
@@ -37,11 +51,12 @@ dao::Database& UpdtMail::database() const {
 
 bool UpdtMail::ConnectToMe() {
     quill_.setConfigurationUsable(true);
-    try {
-        quill_.openDatabase();
-    } catch (const runtime::RuntimeError& e) {
-        WriteOTLogFile(errorLine("ConnectToMe (VizidAvivaUpdateMail DLL)", e.number(), e.description()));
-    }
+    // Written to the library log in either build.
+    runtime::atBoundary(
+        [this](const runtime::RuntimeError& e) {
+            WriteOTLogFile(errorLine("ConnectToMe (VizidAvivaUpdateMail DLL)", e.number(), e.description()));
+        },
+        [this] { quill_.openDatabase(); });
     databaseKind_ = quill_.configuration().databaseKind;
     return quill_.database() != nullptr;
 }

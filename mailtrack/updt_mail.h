@@ -11,12 +11,13 @@
 #include "common/qm_quill.h"
 #include "mailtrack/build.h"
 #include "platform/dao/dao.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/object.h"
 #include "platform/runtime/variant.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
-
 
 namespace mailtrack {
 inline namespace QM_UPDTMAIL_BUILD {
@@ -106,6 +107,11 @@ private:
     dao::Database& database() const;
     // "ERROR : Procedure : " + procedure + " : ErrNo( n) : + ErrDesc(description)".
     static std::string errorLine(std::string_view procedure, int number, std::string_view description);
+    // What a public method writes when an error ends it: its errorLine, to the error log.
+    std::function<void(const runtime::RuntimeError&)> errorLogLine(std::string_view procedure) const;
+    // What matching writes when an error ends it: its errorLine, to the library log; the
+    // configuration is no longer usable.
+    std::function<void(const runtime::RuntimeError&)> matchingFailed(std::string_view procedure);
     // The rows of the accounts or contacts matching listed, sent or received (audit_writers.cpp).
     bool writeMatchedRows(const std::string& sTbl, bool received);
 

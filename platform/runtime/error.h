@@ -31,10 +31,26 @@ inline constexpr int ServerUnavailable = 462;
 inline constexpr int NoCurrentRecord = 3021;
 inline constexpr int ObjectInvalid = 3420;
 inline constexpr int ItemInConflict = 4096;
+// The window toolkit's, raised with the texts it gave them (ui::err::raise).
+inline constexpr int ControlArrayElementMissing = 340;  // "Control array element doesn't exist"
+inline constexpr int NotAnArray = 343;                  // "Object not an array"
+inline constexpr int AlreadyLoaded = 360;               // "Object already loaded"
+inline constexpr int CannotUnloadDesignControl = 362;   // "Can't unload controls created at design time"
+inline constexpr int InvalidPropertyValue = 380;
+inline constexpr int InvalidArrayIndex = 381;           // "Invalid property array index"
+inline constexpr int ReadOnlyProperty = 383;            // "'Text' property is read-only"
+inline constexpr int AlreadyShownModally = 400;         // "Form already displayed; can't show modally"
+inline constexpr int ControlNotFound = 730;
+inline constexpr int InvalidRow = 30009;                // the grid's own numbers
+inline constexpr int InvalidCol = 30010;
+inline constexpr int CannotRemoveLastRow = 30015;
+inline constexpr int DialogCancelled = 32755;           // "Cancel was selected."
 // The mail store's automation errors, negative as they reached the original's callers.
 inline constexpr int UnknownProperty = -2147352567;   // a filter names a field the folder does not know
 inline constexpr int OperationFailed = -2147467259;   // the store could not do it (an unreadable item)
 inline constexpr int ObjectDisconnected = -2147417848;  // a deleted command bar or control was used
+inline constexpr int AutomationTypeMismatch = -2147352571;  // the automation layer's type mismatch
+inline constexpr int PropertyUnavailable = -1179385577;     // a property the store cannot give for this item
 }  // namespace err
 
 // The platform's own description of a numbered error ("Type mismatch"), or a generic text.

@@ -6,6 +6,7 @@ namespace runtime::err {
 
 inline constexpr int JetReserved = 3000;                // an engine failure with no number of its own
 inline constexpr int InvalidArgument = 3001;
+inline constexpr int TableAlreadyExists = 3010;            // raised with the table's name in its text
 inline constexpr int UpdateWithoutAddNewOrEdit = 3020;  // Update or CancelUpdate without AddNew or Edit
 inline constexpr int DuplicateValues = 3022;            // would create duplicate values in an index
 inline constexpr int CouldNotFindFile = 3024;
@@ -36,6 +37,7 @@ inline constexpr int CouldNotUpdateLocked = 3218;
 inline constexpr int ItemNotFoundInCollection = 3265;
 inline constexpr int DdlSyntax = 3290;                  // syntax error in CREATE TABLE (also CREATE INDEX here)
 inline constexpr int UnrecognizedDatabaseFormat = 3343;
+inline constexpr int IndexAlreadyExists = 3375;            // raised with the index's name in its text
 inline constexpr int ValueCountMismatch = 3346;         // number of query values and destination fields differ
 inline constexpr int DataTypeConversion = 3421;
 inline constexpr int DataTypeMismatchInCriteria = 3464;

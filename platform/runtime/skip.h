@@ -1,36 +1,22 @@
 #pragma once
-// "A failing step is passed over and the next one runs", written once.
+// "A failing step is passed over and the next one runs" in its simplest form: every run-time error,
+// or the named numbers, passed over without a word (error_policy.h has the full form).
 
-#include "platform/runtime/error.h"
+#include "platform/runtime/error_policy.h"
 
-#include <algorithm>
 #include <initializer_list>
 #include <optional>
-#include <utility>
 
 namespace runtime {
 
 // Runs the step; a run-time error is passed over and returned. Other exceptions are faults and go on.
-template <class Step>
-std::optional<RuntimeError> skipErrors(Step&& step) {
-    try {
-        std::forward<Step>(step)();
-        return std::nullopt;
-    } catch (const RuntimeError& e) {
-        return e;
-    }
+inline std::optional<RuntimeError> skipErrors(const std::function<void()>& step) {
+    return runStep({.others = Unnamed::Pass}, step).error;
 }
 
 // Passes over only the named error numbers; any other run-time error goes on to the caller.
-template <class Step>
-std::optional<RuntimeError> skipErrors(std::initializer_list<int> numbers, Step&& step) {
-    try {
-        std::forward<Step>(step)();
-        return std::nullopt;
-    } catch (const RuntimeError& e) {
-        if (std::find(numbers.begin(), numbers.end(), e.number()) == numbers.end()) throw;
-        return e;
-    }
+inline std::optional<RuntimeError> skipErrors(std::initializer_list<int> numbers, const std::function<void()>& step) {
+    return runStep({.silent = numbers}, step).error;
 }
 
 }  // namespace runtime

@@ -1,25 +1,14 @@
 #pragma once
-// Run-time error numbers that only the window toolkit raises, with the texts it gave them.
+// The run-time errors the window toolkit raises, with the texts it gave them. Their numbers live
+// with every other run-time number in platform/runtime/error.h.
 
 #include "platform/runtime/error.h"
 
 namespace ui::err {
 
-inline constexpr int ControlArrayElementMissing = 340;  // "Control array element doesn't exist"
-inline constexpr int NotAnArray = 343;                  // "Object not an array"
-inline constexpr int AlreadyLoaded = 360;               // "Object already loaded"
-inline constexpr int CannotUnloadDesignControl = 362;   // "Can't unload controls created at design time"
-inline constexpr int InvalidPropertyValue = 380;
-inline constexpr int InvalidArrayIndex = 381;           // "Invalid property array index"
-inline constexpr int ReadOnlyProperty = 383;            // "'Text' property is read-only"
-inline constexpr int AlreadyShownModally = 400;         // "Form already displayed; can't show modally"
-inline constexpr int ControlNotFound = 730;
-inline constexpr int InvalidRow = 30009;                // the grid's own numbers
-inline constexpr int InvalidCol = 30010;
-inline constexpr int CannotRemoveLastRow = 30015;
-inline constexpr int DialogCancelled = 32755;           // "Cancel was selected."
+using namespace runtime::err;
 
-// Raises one of the numbers above with the toolkit's text.
+// Raises one of the toolkit's numbers with the toolkit's text.
 [[noreturn]] void raise(int number);
 
 }  // namespace ui::err

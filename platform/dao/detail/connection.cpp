@@ -272,9 +272,11 @@ void Connection::fail(int code) const {
     }
     if (message.rfind("no such column: ", 0) == 0) raise(err::TooFewParameters, "Too few parameters. Expected 1.");
     if (message.rfind("table ", 0) == 0 && message.find(" already exists") != std::string::npos)
-        raise(3010, "Table '" + message.substr(6, message.find(" already exists") - 6) + "' already exists.");
+        raise(err::TableAlreadyExists,
+              "Table '" + message.substr(6, message.find(" already exists") - 6) + "' already exists.");
     if (message.rfind("index ", 0) == 0 && message.find(" already exists") != std::string::npos)
-        raise(3375, "Index '" + message.substr(6, message.find(" already exists") - 6) + "' already exists.");
+        raise(err::IndexAlreadyExists,
+              "Index '" + message.substr(6, message.find(" already exists") - 6) + "' already exists.");
     if (message == "Data type mismatch in criteria expression.") raise(err::DataTypeMismatchInCriteria, message);
     raise(err::JetReserved, message);
 }

@@ -1,0 +1,37 @@
+// The orderly end of a session: what start-up added is taken away again, each part on its own.
+#include "addin/quill_orvak_class.h"
+
+#include "addin/addin_state.h"
+
+#include "platform/outlook/session/explorer.h"
+#include "platform/runtime/skip.h"
+
+namespace addin {
+
+using runtime::skipErrors;
+
+void QuillOrvakClass::Close_All() {
+    if (!application_) return;
+    skipErrors([&] { removeShortcut(AccountsFolderName); });
+    skipErrors([&] { removeShortcut(HomeShortcutName); });
+    skipErrors([&] {
+        if (addInState().explorerOnNonFolder && explorer_) explorer_->setCurrentFolder(contactsFolder_);
+    });
+    skipErrors([&] { application_->outlookBar()->setVisible(true); });
+    skipErrors([&] { removeCommands(*application_->commandBars(), menuEntries_); });
+    skipErrors([&] { quill_.closeDatabase(); });
+    releaseAll();
+}
+
+void QuillOrvakClass::releaseAll() {
+    connections_.clear();
+    menuEntries_ = {};
+    buttons_ = {};
+    explorer_.reset();
+    accountsFolder_.reset();
+    contactsFolder_.reset();
+    namespace_.reset();
+    application_.reset();
+}
+
+}  // namespace addin
