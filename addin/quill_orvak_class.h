@@ -23,14 +23,10 @@ class StatusForm;
 
 inline constexpr std::string_view AccountsFolderName = "Quillmark Accounts";
 inline constexpr std::string_view HomeShortcutName = "Quillmark";
-inline constexpr std::string_view FirstStartMarker = "QmConfig.Txt";
 inline constexpr std::string_view FolderMadeMarker = "\\ORVAKPST.TXT";
 inline constexpr std::string_view CallContactMarker = "\\CallContact.txt";
 // The components start-up and the commands create.
 inline constexpr std::string_view SynchroniserClassId = "QMSync.QmSync";
-inline constexpr std::string_view ActivityControlClassId = "QMAppointments.QMAppointment";
-inline constexpr std::string_view NamePickerClassId = "QMName_Proj.QMName";
-inline constexpr std::string_view ContactEntryClassId = "QMContEntry.QMOUTLContEntry";
 
 class QuillOrvakClass {
 public:

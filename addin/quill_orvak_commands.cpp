@@ -6,6 +6,7 @@
 #include "addin/startup_forms.h"
 
 #include "common/directories.h"
+#include "common/form_names.h"
 #include "platform/outlook/item.h"
 #include "platform/outlook/session/inspector.h"
 #include "platform/runtime/registry.h"
@@ -76,15 +77,15 @@ void QuillOrvakClass::openFromTemplate(std::string_view file, const outlook::Fol
 }
 
 void QuillOrvakClass::newAccount() {
-    openFromTemplate("\\Templates\\ORVKACCT.oft", accountsFolder_, addInState().createAccountMark);
+    openFromTemplate(common::form::AccountTemplate, accountsFolder_, addInState().createAccountMark);
 }
 
 void QuillOrvakClass::newContact() {
-    openFromTemplate("\\Templates\\ORVKCONT.oft", nullptr, addInState().createContactMark);
+    openFromTemplate(common::form::ContactTemplate, nullptr, addInState().createContactMark);
 }
 
 void QuillOrvakClass::newAppointment() {
-    openFromTemplate("\\Templates\\ORVKACTV.oft", nullptr, addInState().createActivityMark);
+    openFromTemplate(common::form::ActivityTemplate, nullptr, addInState().createActivityMark);
 }
 
 void QuillOrvakClass::processMails() {

@@ -3,6 +3,7 @@
 
 #include "addin/installation_files.h"
 
+#include "common/configuration.h"
 #include "common/configuration_items.h"
 #include "common/configuration_keys.h"
 #include "common/directories.h"
@@ -26,7 +27,7 @@ bool QuillOrvakClass::Configure(const std::string& user) {
             quill_.setConfigurationUsable(false);
             return false;
         }
-        const std::string marker = systemFile(FirstStartMarker);
+        const std::string marker = systemFile(common::FirstStartMarker);
         if (!fileExists(marker)) {
             auto items = common::readConfigurationItems(readText(systemFile(common::ConfigurationFileName)).value_or(""));
             const int at = common::findItem(items, common::key::RegisteredUsers);

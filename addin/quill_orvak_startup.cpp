@@ -9,6 +9,7 @@
 #include "addin/sent_mail.h"
 #include "addin/startup_forms.h"
 
+#include "common/configuration.h"
 #include "common/log_file.h"
 #include "platform/outlook/folder.h"
 #include "platform/outlook/items.h"
@@ -92,7 +93,7 @@ void QuillOrvakClass::startUp(const std::string& progId, Stage& stage) {
     state.progId = progId;
     started_ = true;
 
-    const std::string marker = systemFile(FirstStartMarker);
+    const std::string marker = systemFile(common::FirstStartMarker);
     const std::string drive = quill_.dataDrive();
     WriteComFile(" ");
     WriteComFile("************************ Starting Com Addin Intialise routine **********");

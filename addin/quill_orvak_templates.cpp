@@ -4,6 +4,7 @@
 
 #include "addin/addin_state.h"
 #include "addin/startup_forms.h"
+#include "common/form_names.h"
 
 #include "platform/outlook/folder.h"
 #include "platform/outlook/item.h"
@@ -20,6 +21,7 @@
 namespace addin {
 
 using runtime::Variant;
+namespace form = common::form;
 
 namespace {
 
@@ -45,10 +47,10 @@ void QuillOrvakClass::preloadTemplates() {
     const std::string drive = quill_.dataDrive();
     const auto database = Variant(runtime::ObjectPtr(quill_.database()));
 
-    preloadTemplate(status, "Verifying activity template ....", ActivityControlClassId, [&] {
-        auto item = application_->createItemFromTemplate(drive + "\\Templates\\ORVKACTV.OFT");
+    preloadTemplate(status, "Verifying activity template ....", form::ActivityControlClassId, [&] {
+        auto item = application_->createItemFromTemplate(drive + std::string(form::ActivityTemplate));
         auto inspector = outlook::getInspector(item);
-        auto control = inspector->modifiedFormPages()->item("Activity")->controls()->add(ActivityControlClassId);
+        auto control = inspector->modifiedFormPages()->item(form::ActivityPage)->controls()->add(form::ActivityControlClassId);
         control->move(18, 30, 534, 222);
         setProperty(control, "IsDbPassed", true);
         setProperty(control, "DaoDatabase", database);
@@ -57,10 +59,10 @@ void QuillOrvakClass::preloadTemplates() {
         call(control, "Unload");
         item->close(outlook::CloseMode::Discard);
     }, 30);
-    preloadTemplate(status, "Verifying contact template ....", NamePickerClassId, [&] {
-        auto item = application_->createItemFromTemplate(drive + "\\Templates\\ORVKCONT.OFT");
+    preloadTemplate(status, "Verifying contact template ....", form::NamePickerClassId, [&] {
+        auto item = application_->createItemFromTemplate(drive + std::string(form::ContactTemplate));
         auto inspector = outlook::getInspector(item);
-        auto control = inspector->modifiedFormPages()->item("General")->controls()->add(NamePickerClassId);
+        auto control = inspector->modifiedFormPages()->item(form::GeneralPage)->controls()->add(form::NamePickerClassId);
         control->move(90, 42, 123.75, 15.75);
         setProperty(control, "QMOutlook", true);
         setProperty(control, "IsDbPassed", true);
@@ -68,10 +70,10 @@ void QuillOrvakClass::preloadTemplates() {
         call(control, "unloadForms");
         item->close(outlook::CloseMode::Discard);
     }, 60);
-    preloadTemplate(status, "Verifying account template ....", ContactEntryClassId, [&] {
-        auto item = application_->createItemFromTemplate(drive + "\\Templates\\ORVKACCT.OFT", accountsFolder_);
+    preloadTemplate(status, "Verifying account template ....", form::ContactEntryClassId, [&] {
+        auto item = application_->createItemFromTemplate(drive + std::string(form::AccountTemplate), accountsFolder_);
         auto inspector = outlook::getInspector(item);
-        auto control = inspector->modifiedFormPages()->item("General")->controls()->item("QMOUTLContEntry1");
+        auto control = inspector->modifiedFormPages()->item(form::GeneralPage)->controls()->item(form::ContactEntry);
         setProperty(control, "IsDbPassed", true);
         setProperty(control, "DaoDatabase", database);
         setProperty(control, "Enabled", false);

@@ -28,6 +28,8 @@ struct Configuration {
 };
 
 inline constexpr const char* ConfigurationFileName = "Quillmark.INI";
+// The installer's first-start marker beside it; its last item is the data drive.
+inline constexpr const char* FirstStartMarker = "QmConfig.Txt";
 inline constexpr const char* MissingConfigurationMessage =
     "Quillmark.ini is not available in the Windows system directory.";
 

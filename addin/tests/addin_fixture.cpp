@@ -4,6 +4,7 @@
 #include "addin/quill_connect.h"
 #include "mailtrack/updt_mail.h"
 
+#include "common/form_names.h"
 #include "db/password.h"
 #include "db/tables.h"
 #include "platform/outlook/session/addin_list.h"
@@ -44,7 +45,8 @@ AddInFixture::AddInFixture()
     std::filesystem::create_directories(installation_.path("D:\\Templates"));
     outlook::writeFormTemplate(installation_.path("D:\\Templates\\ORVKACCT.OFT"),
                                formWith("IPM.Contact", "General",
-                                        {control("QMOUTLContEntry1", "QMContEntry.QMOUTLContEntry"),
+                                        {control(std::string(common::form::ContactEntry),
+                                                 std::string(common::form::ContactEntryClassId)),
                                          control("Company", "TextBox"), control("CompanyLabel", "Label"),
                                          control("Notes", "TextBox")}));
     outlook::writeFormTemplate(installation_.path("D:\\Templates\\ORVKCONT.OFT"),

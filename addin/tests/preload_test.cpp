@@ -1,6 +1,7 @@
 #include "addin/quill_orvak_class.h"
 #include "addin/tests/addin_fixture.h"
 
+#include "common/form_names.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/registry.h"
 #include "platform/ui/message_box.h"
@@ -34,9 +35,9 @@ TEST(AddInPreloading, EachInstalledControlIsHandedTheOpenDatabaseAndRunOnItsTemp
     // The registry outlives the test, so what the fakes write to must as well.
     static Calls activity, picker, entry;
     activity.clear(), picker.clear(), entry.clear();
-    runtime::registry().registerClass(addin::ActivityControlClassId, [] { return std::make_shared<RecordingControl>(activity); });
-    runtime::registry().registerClass(addin::NamePickerClassId, [] { return std::make_shared<RecordingControl>(picker); });
-    runtime::registry().registerClass(addin::ContactEntryClassId, [] { return std::make_shared<RecordingControl>(entry); });
+    runtime::registry().registerClass(common::form::ActivityControlClassId, [] { return std::make_shared<RecordingControl>(activity); });
+    runtime::registry().registerClass(common::form::NamePickerClassId, [] { return std::make_shared<RecordingControl>(picker); });
+    runtime::registry().registerClass(common::form::ContactEntryClassId, [] { return std::make_shared<RecordingControl>(entry); });
 
     auto session = fixture.session();
     session->startSession();

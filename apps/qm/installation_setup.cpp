@@ -32,7 +32,7 @@ std::string configurationFile(const win::Installation& installation) {
 }
 
 std::string firstStartMarker(const win::Installation& installation) {
-    return installation.systemDirectory() + "\\QmConfig.Txt";
+    return installation.systemDirectory() + "\\" + common::FirstStartMarker;
 }
 
 }  // namespace installed

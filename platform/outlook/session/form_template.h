@@ -7,7 +7,7 @@
 //    "Pages": [{"Name": "General", "Controls": [
 //        {"Name": "CompanyLabel", "Kind": "Label", "Left": 8, "Top": 42, "Width": 60, "Height": 12,
 //         "Caption": "Company :"},
-//        {"Name": "QMOUTLContEntry1", "Kind": "QMContEntry.QMOUTLContEntry", "Left": 4, ...,
+//        {"Name": "QMOUTLContEntry1", "Kind": "QMOutlookContactEntry.QMOUTLContEntry", "Left": 4, ...,
 //         "Properties": {"Enabled": false}}]}]}
 //
 // "Item" is an item as the JSON importer reads it (item_json.h). A control's kind is one of the
