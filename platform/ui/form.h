@@ -92,9 +92,8 @@ public:
     runtime::Event<int&, int> onQueryUnload;   // cancel, why (vbFormControlMenu, vbFormCode, ...)
     runtime::Event<int&> onUnload;             // cancel
 
-    runtime::Variant getProperty(std::string_view name) override;
-    void setProperty(std::string_view name, const runtime::Variant& value) override;
-    runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override;
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     friend class Control;
