@@ -66,6 +66,9 @@ public:
     // Passed and not Empty.
     bool given(std::size_t at) const { return at < values_.size() && !values_[at].isEmpty(); }
 
+    // Passed as text: a collection's Item by key rather than by position.
+    bool isText(std::size_t at) const { return at < values_.size() && values_[at].kind() == VariantKind::String; }
+
     // A required argument as it was passed (by reference); a missing one raises 5.
     Variant& operator[](std::size_t at) const {
         if (at >= values_.size()) raise(err::InvalidCall);

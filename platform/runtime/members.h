@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -160,8 +161,9 @@ private:
             using Parameters = typename detail::MemberFunction<Call>::Parameters;
             return [call](Object& object, Arguments& args) {
                 return [&]<std::size_t... At>(std::index_sequence<At...>) {
-                    return detail::resultOf(call, self(object),
-                                            detail::argumentFor<std::tuple_element_t<At, Parameters>>(args, At)...);
+                    // Braces read the arguments left to right.
+                    std::tuple values{detail::argumentFor<std::tuple_element_t<At, Parameters>>(args, At)...};
+                    return detail::resultOf(call, self(object), std::get<At>(std::move(values))...);
                 }(std::make_index_sequence<std::tuple_size_v<Parameters>>());
             };
         } else if constexpr (std::is_invocable_v<Call, T&, Arguments&>) {
