@@ -66,6 +66,9 @@ public:
     void setProperty(std::string_view name, const runtime::Variant& value) override;
     runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override;
 
+protected:
+    const runtime::MemberTable& memberTable() const override;
+
 private:
     friend class PageControls;
     std::string name_;
@@ -98,8 +101,8 @@ public:
     void remove(std::size_t index);
     const std::vector<PageControlPtr>& list() const { return controls_; }
 
-    runtime::Variant getProperty(std::string_view name) override;
-    runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override;
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     friend class PageControl;
@@ -122,8 +125,8 @@ public:
     void setVisible(bool visible);
     const std::shared_ptr<PageControls>& controls() const { return controls_; }
 
-    runtime::Variant getProperty(std::string_view name) override;
-    void setProperty(std::string_view name, const runtime::Variant& value) override;
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     std::string name_;
@@ -149,8 +152,8 @@ public:
     void remove(const runtime::CollectionIndex& at);
     const std::vector<FormPagePtr>& list() const { return pages_; }
 
-    runtime::Variant getProperty(std::string_view name) override;
-    runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override;
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     std::vector<FormPagePtr> pages_;
