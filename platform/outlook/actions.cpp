@@ -3,9 +3,8 @@
 #include "platform/outlook/detail/owner.h"
 #include "platform/outlook/detail/store_state.h"
 #include "platform/outlook/item.h"
-#include "platform/runtime/convert.h"
-#include "platform/runtime/text.h"
 #include "platform/runtime/members.h"
+#include "platform/runtime/text.h"
 
 namespace outlook {
 

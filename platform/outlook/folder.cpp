@@ -3,10 +3,9 @@
 #include "platform/outlook/detail/store_state.h"
 #include "platform/outlook/item_kind.h"
 #include "platform/outlook/items.h"
-#include "platform/runtime/convert.h"
 #include "platform/runtime/error.h"
-#include "platform/runtime/text.h"
 #include "platform/runtime/members.h"
+#include "platform/runtime/text.h"
 
 namespace outlook {
 

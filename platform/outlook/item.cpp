@@ -5,8 +5,8 @@
 #include "platform/outlook/property_catalog.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/error.h"
-#include "platform/runtime/text.h"
 #include "platform/runtime/members.h"
+#include "platform/runtime/text.h"
 
 #include <algorithm>
 #include <cmath>

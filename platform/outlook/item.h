@@ -5,8 +5,8 @@
 // attachments and recipients are collections of their own. An item has no EntryID until it is
 // first saved, keeps it while it stays in its folder and gets a new one when it moves.
 
-#include "platform/outlook/attachments.h"
 #include "platform/outlook/actions.h"
+#include "platform/outlook/attachments.h"
 #include "platform/outlook/constants.h"
 #include "platform/outlook/forward.h"
 #include "platform/outlook/item_kind.h"

@@ -3,9 +3,7 @@
 #include "platform/outlook/detail/compiled_filter.h"
 #include "platform/outlook/detail/store_state.h"
 #include "platform/outlook/item.h"
-#include "platform/runtime/convert.h"
 #include "platform/runtime/error.h"
-#include "platform/runtime/text.h"
 #include "platform/runtime/members.h"
 
 #include <algorithm>

@@ -3,8 +3,6 @@
 #include "platform/outlook/detail/owner.h"
 #include "platform/outlook/detail/store_state.h"
 #include "platform/outlook/item.h"
-#include "platform/runtime/convert.h"
-#include "platform/runtime/text.h"
 #include "platform/runtime/members.h"
 
 namespace outlook {

@@ -6,10 +6,9 @@
 #include "platform/outlook/item.h"
 #include "platform/outlook/item_kind.h"
 #include "platform/outlook/items.h"
-#include "platform/runtime/convert.h"
 #include "platform/runtime/error.h"
-#include "platform/runtime/text.h"
 #include "platform/runtime/members.h"
+#include "platform/runtime/text.h"
 #include "platform/win/installation.h"
 
 namespace outlook {

@@ -26,7 +26,8 @@ bool MemberTable::trySet(Object& object, std::string_view name, const Variant& v
 
 std::optional<Variant> MemberTable::tryInvoke(Object& object, std::string_view name, std::vector<Variant>& args) const {
     const Member* member = find(name);
-    if (!member || !member->call || args.size() < member->arity.min || args.size() > member->arity.max) return std::nullopt;
+    if (!member || !member->call) return std::nullopt;
+    if (args.size() < member->arity.min || args.size() > member->arity.max) return std::nullopt;
     Arguments arguments(args);
     return member->call(object, arguments);
 }

@@ -27,8 +27,8 @@
 
 namespace runtime {
 
-// The numbers of arguments a method is known by. A call with another number finds no member (438)
-// where the original answered so; a method without one takes any number.
+// The numbers of arguments a method is known by: a call with another number finds no member (438).
+// A method declared without one takes any number.
 struct Arity {
     std::size_t min = 0;
     std::size_t max = std::numeric_limits<std::size_t>::max();
@@ -69,7 +69,6 @@ template <class>
 struct MemberFunction : std::false_type {};
 template <class C, class R, class... A>
 struct MemberFunction<R (C::*)(A...)> : std::true_type {
-    using Result = R;
     using Parameters = std::tuple<A...>;
 };
 template <class C, class R, class... A>
@@ -171,7 +170,9 @@ private:
                 return detail::resultOf(call, self(object), args);
             };
         } else {
-            return [call = std::move(call)](Object& object, Arguments&) { return detail::resultOf(call, self(object)); };
+            return [call = std::move(call)](Object& object, Arguments&) {
+                return detail::resultOf(call, self(object));
+            };
         }
     }
 };

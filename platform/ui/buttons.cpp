@@ -1,8 +1,6 @@
 #include "platform/ui/buttons.h"
-#include "platform/runtime/text.h"
-#include "platform/runtime/convert.h"
-#include "platform/runtime/members.h"
 
+#include "platform/runtime/members.h"
 #include "platform/ui/control_set.h"
 #include "platform/ui/detail/names.h"
 #include "platform/ui/errors.h"
@@ -102,9 +100,10 @@ void OptionButton::setValue(bool value) {
 void OptionButton::clicked() { setValue(true); }
 
 const runtime::MemberTable& OptionButton::memberTable() const {
-    static const runtime::MemberTable table = runtime::Members<OptionButton>(Control::memberTable())
-                                                  .property("Caption", &OptionButton::caption, &OptionButton::setCaption)
-                                                  .property("Value", &OptionButton::value, &OptionButton::setValue);
+    static const runtime::MemberTable table =
+        runtime::Members<OptionButton>(Control::memberTable())
+            .property("Caption", &OptionButton::caption, &OptionButton::setCaption)
+            .property("Value", &OptionButton::value, &OptionButton::setValue);
     return table;
 }
 

@@ -1,6 +1,4 @@
 #include "platform/ui/control.h"
-#include "platform/runtime/text.h"
-#include "platform/runtime/convert.h"
 
 #include "platform/runtime/error.h"
 #include "platform/runtime/members.h"

@@ -1,8 +1,7 @@
 #include "platform/ui/date_picker.h"
-#include "platform/runtime/text.h"
+
 #include "platform/runtime/convert.h"
 #include "platform/runtime/members.h"
-
 #include "platform/ui/detail/names.h"
 #include "platform/ui/errors.h"
 #include "platform/ui/user_failure.h"

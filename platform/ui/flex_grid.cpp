@@ -1,8 +1,6 @@
 #include "platform/ui/flex_grid.h"
-#include "platform/runtime/text.h"
-#include "platform/runtime/convert.h"
-#include "platform/runtime/members.h"
 
+#include "platform/runtime/members.h"
 #include "platform/ui/detail/names.h"
 #include "platform/ui/errors.h"
 #include "platform/ui/user_failure.h"

@@ -1,8 +1,7 @@
 #include "platform/ui/list_controls.h"
-#include "platform/runtime/convert.h"
-#include "platform/runtime/text.h"
-#include "platform/runtime/members.h"
 
+#include "platform/runtime/members.h"
+#include "platform/runtime/text.h"
 #include "platform/ui/detail/names.h"
 #include "platform/ui/detail/utf8.h"
 #include "platform/ui/errors.h"

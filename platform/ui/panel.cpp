@@ -1,8 +1,6 @@
 #include "platform/ui/panel.h"
-#include "platform/runtime/text.h"
-#include "platform/runtime/convert.h"
-#include "platform/runtime/members.h"
 
+#include "platform/runtime/members.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/detail/names.h"
 #include "platform/ui/errors.h"

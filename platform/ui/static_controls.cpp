@@ -1,8 +1,7 @@
 #include "platform/ui/static_controls.h"
-#include "platform/runtime/text.h"
+
 #include "platform/runtime/convert.h"
 #include "platform/runtime/members.h"
-
 #include "platform/ui/detail/names.h"
 
 namespace ui {

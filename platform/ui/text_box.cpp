@@ -1,8 +1,6 @@
 #include "platform/ui/text_box.h"
-#include "platform/runtime/text.h"
-#include "platform/runtime/convert.h"
-#include "platform/runtime/members.h"
 
+#include "platform/runtime/members.h"
 #include "platform/ui/detail/names.h"
 #include "platform/ui/detail/utf8.h"
 #include "platform/ui/errors.h"

@@ -2,10 +2,9 @@
 
 #include "platform/outlook/session/addin_list.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/members.h"
 #include "platform/runtime/registry.h"
 #include "platform/runtime/skip.h"
-#include "platform/runtime/text.h"
-#include "platform/runtime/members.h"
 
 namespace outlook {
 

@@ -2,10 +2,9 @@
 
 #include "platform/outlook/session/builtin_controls.h"
 #include "platform/outlook/session/detail/command_bars_context.h"
-#include "platform/runtime/convert.h"
 #include "platform/runtime/error.h"
-#include "platform/runtime/text.h"
 #include "platform/runtime/members.h"
+#include "platform/runtime/text.h"
 #include "platform/ui/user_failure.h"
 
 #include <algorithm>

@@ -8,8 +8,8 @@
 #include "platform/outlook/session/outlook_bar.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/error.h"
-#include "platform/runtime/text.h"
 #include "platform/runtime/members.h"
+#include "platform/runtime/text.h"
 #include "platform/ui/user_failure.h"
 
 #include <algorithm>

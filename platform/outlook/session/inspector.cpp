@@ -7,11 +7,10 @@
 #include "platform/outlook/session/builtin_controls.h"
 #include "platform/outlook/session/command_bars.h"
 #include "platform/outlook/session/form_pages.h"
-#include "platform/runtime/convert.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/members.h"
 #include "platform/runtime/skip.h"
 #include "platform/runtime/text.h"
-#include "platform/runtime/members.h"
 #include "platform/ui/message_box.h"
 
 #include <algorithm>
@@ -276,7 +275,9 @@ const runtime::MemberTable& Inspector::memberTable() const {
             .property("WindowState", &Inspector::windowState, &Inspector::setWindowState)
             .method("Activate", &Inspector::activate)
             .method("Close",
-                    [](Inspector& inspector, runtime::Arguments& args) { inspector.close(args.required<CloseMode>(0)); },
+                    [](Inspector& inspector, runtime::Arguments& args) {
+                        inspector.close(args.required<CloseMode>(0));
+                    },
                     runtime::Arity{1})
             .method("ShowFormPage", &Inspector::showFormPage, runtime::Arity{1})
             .method("HideFormPage", &Inspector::hideFormPage, runtime::Arity{1});

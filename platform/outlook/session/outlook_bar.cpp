@@ -4,10 +4,9 @@
 #include "platform/outlook/folder.h"
 #include "platform/outlook/namespace.h"
 #include "platform/outlook/session/detail/outlook_bar_store.h"
-#include "platform/runtime/convert.h"
 #include "platform/runtime/error.h"
-#include "platform/runtime/text.h"
 #include "platform/runtime/members.h"
+#include "platform/runtime/text.h"
 
 #include <algorithm>
 

@@ -31,6 +31,10 @@ protected:
                                              .property("Width", &Shape::width, &Shape::setWidth)
                                              .property("Kind", [](Shape&) { return "Shape"; })
                                              .method("Grow", &Shape::grow)
+                                             .method("Step",
+                                                     [](Shape&, Arguments& args) {
+                                                         return args.passed<int>(0).value_or(-1);
+                                                     })
                                              .method("Reset", [](Shape& shape) { shape.width = 0; }, Arity{0, 0});
         return table;
     }
@@ -38,7 +42,9 @@ protected:
 
 class Square : public Shape {
 public:
-    std::string text(const CollectionIndex& at) { return at.isKey() ? "key " + at.key() : std::to_string(at.position()); }
+    std::string text(const CollectionIndex& at) {
+        return at.isKey() ? "key " + at.key() : std::to_string(at.position());
+    }
 
 protected:
     const MemberTable& memberTable() const override {
@@ -94,6 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"base method on derived", [](Object& o) { return call(o, "grow", {2, 3}); }, std::int64_t{16}},
         Case{"optional argument missing", [](Object& o) { return call(o, "Grow", {2}); }, std::int64_t{12}},
         Case{"optional argument Empty", [](Object& o) { return call(o, "Grow", {2, Variant()}); }, std::int64_t{12}},
+        Case{"left out", [](Object& o) { return call(o, "Step", {}); }, std::int64_t{-1}},
+        Case{"passed as Empty", [](Object& o) { return call(o, "Step", {Variant()}); }, std::int64_t{0}},
         Case{"required argument missing", [](Object& o) { return call(o, "Grow", {}); }, {}, err::InvalidCall},
         Case{"argument of another type", [](Object& o) { return call(o, "Grow", {"two"}); }, {}, err::TypeMismatch},
         Case{"position", [](Object& o) { return call(o, "Text", {2.0}); }, "2"},
