@@ -4,6 +4,7 @@
 #include "platform/runtime/members.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/control_set.h"
+#include "platform/ui/detail/font_members.h"
 #include "platform/ui/detail/names.h"
 #include "platform/ui/errors.h"
 #include "platform/ui/form.h"
@@ -117,18 +118,6 @@ void Control::pressKey(int keyAscii) {
     if (key != 0) acceptKey(key);
 }
 
-namespace {
-
-// The font is changed as a whole, so a control that lays its text out sees every change.
-template <class Field>
-void changeFont(Control& control, Field Font::*field, const Variant& value) {
-    Font changed = control.font();
-    changed.*field = runtime::fromVariant<Field>(value);
-    control.setFont(changed);
-}
-
-}  // namespace
-
 const runtime::MemberTable& Control::memberTable() const {
     static const runtime::MemberTable table =
         runtime::Members<Control>()
@@ -148,12 +137,9 @@ const runtime::MemberTable& Control::memberTable() const {
             .property("Height", &Control::height, &Control::setHeight)
             .property("TabIndex", &Control::tabIndex, &Control::setTabIndex)
             .property("TabStop", &Control::tabStop, &Control::setTabStop)
-            .property("FontName", [](Control& control) { return control.font().name; },
-                      [](Control& control, const Variant& value) { changeFont(control, &Font::name, value); })
-            .property("FontSize", [](Control& control) { return control.font().size; },
-                      [](Control& control, const Variant& value) { changeFont(control, &Font::size, value); })
-            .property("FontBold", [](Control& control) { return control.font().bold; },
-                      [](Control& control, const Variant& value) { changeFont(control, &Font::bold, value); })
+            .property("FontName", detail::fontGetter<Control>(&Font::name), detail::fontSetter<Control>(&Font::name))
+            .property("FontSize", detail::fontGetter<Control>(&Font::size), detail::fontSetter<Control>(&Font::size))
+            .property("FontBold", detail::fontGetter<Control>(&Font::bold), detail::fontSetter<Control>(&Font::bold))
             .property("ForeColor", &Control::foreColor, &Control::setForeColor)
             .property("BackColor", &Control::backColor, &Control::setBackColor)
             .method("SetFocus", &Control::setFocus, runtime::Arity{0, 0})

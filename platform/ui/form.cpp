@@ -4,6 +4,7 @@
 #include "platform/runtime/members.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/detail/font_members.h"
 #include "platform/ui/detail/names.h"
 #include "platform/ui/errors.h"
 #include "platform/ui/user_control.h"
@@ -179,27 +180,13 @@ const runtime::MemberTable& Form::memberTable() const {
             .property("Visible", &Form::visible,
                       [](Form& form, const Variant& value) { runtime::toBoolean(value) ? form.show() : form.hide(); })
             .property("Enabled", &Form::enabled, &Form::setEnabled)
-            .property("Left", &Form::left,
-                      [](Form& form, const Variant& value) {
-                          form.move(runtime::toDouble(value), form.top_, form.width_, form.height_);
-                      })
-            .property("Top", &Form::top,
-                      [](Form& form, const Variant& value) {
-                          form.move(form.left_, runtime::toDouble(value), form.width_, form.height_);
-                      })
-            .property("Width", &Form::width,
-                      [](Form& form, const Variant& value) {
-                          form.move(form.left_, form.top_, runtime::toDouble(value), form.height_);
-                      })
-            .property("Height", &Form::height,
-                      [](Form& form, const Variant& value) {
-                          form.move(form.left_, form.top_, form.width_, runtime::toDouble(value));
-                      })
+            .property("Left", &Form::left, &Form::setLeft)
+            .property("Top", &Form::top, &Form::setTop)
+            .property("Width", &Form::width, &Form::setWidth)
+            .property("Height", &Form::height, &Form::setHeight)
             .property("MousePointer", &Form::mousePointer, &Form::setMousePointer)
-            .property("FontName", [](Form& form) { return form.font_.name; },
-                      [](Form& form, const Variant& value) { form.font_.name = runtime::toText(value); })
-            .property("FontSize", [](Form& form) { return form.font_.size; },
-                      [](Form& form, const Variant& value) { form.font_.size = runtime::toDouble(value); })
+            .property("FontName", detail::fontGetter<Form>(&Font::name), detail::fontSetter<Form>(&Font::name))
+            .property("FontSize", detail::fontGetter<Form>(&Font::size), detail::fontSetter<Form>(&Font::size))
             .property("ForeColor", &Form::foreColor, &Form::setForeColor)
             .property("BackColor", &Form::backColor, &Form::setBackColor)
             .method("Show", [](Form& form, runtime::Arguments& args) { form.show(args.optional<int>(0, vbModeless)); },

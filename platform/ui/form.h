@@ -63,6 +63,10 @@ public:
     double width() const { return width_; }
     double height() const { return height_; }
     void move(double left, double top, double width, double height);   // Resize when the size changes
+    void setLeft(double value) { move(value, top_, width_, height_); }
+    void setTop(double value) { move(left_, value, width_, height_); }
+    void setWidth(double value) { move(left_, top_, value, height_); }
+    void setHeight(double value) { move(left_, top_, width_, value); }
 
     bool isLoaded() const { return loaded_; }
     bool visible() const { return visible_; }

@@ -114,6 +114,12 @@ void PageControl::setTabIndex(int index) {
     order.insert(order.begin() + static_cast<std::ptrdiff_t>(at), this);
 }
 
+void PageControl::rename(std::string name) {
+    if (runtime::trim(name).empty()) runtime::raise(runtime::err::InvalidCall, "A control needs a name.");
+    if (owner_ && !runtime::equalsNoCase(name, name_) && owner_->find(name)) runtime::raise(runtime::err::DuplicateKey);
+    name_ = std::move(name);
+}
+
 Variant PageControl::getProperty(std::string_view name) {
     if (auto value = memberTable().tryGet(*this, name)) return std::move(*value);
     return object_->getProperty(name);
@@ -128,18 +134,7 @@ Variant PageControl::invoke(std::string_view method, std::vector<Variant>& args)
 const runtime::MemberTable& PageControl::memberTable() const {
     static const runtime::MemberTable table =
         runtime::Members<PageControl>()
-            .property("Name", &PageControl::name,
-                      [](PageControl& control, const Variant& value) {
-                          const std::string renamed = runtime::toText(value);
-                          if (runtime::trim(renamed).empty()) {
-                              runtime::raise(runtime::err::InvalidCall, "A control needs a name.");
-                          }
-                          if (control.owner_ && !runtime::equalsNoCase(renamed, control.name_) &&
-                              control.owner_->find(renamed)) {
-                              runtime::raise(runtime::err::DuplicateKey);
-                          }
-                          control.name_ = renamed;
-                      })
+            .property("Name", &PageControl::name, &PageControl::rename)
             .property("Left", &PageControl::left, &PageControl::setLeft)
             .property("Top", &PageControl::top, &PageControl::setTop)
             .property("Width", &PageControl::width, &PageControl::setWidth)

@@ -41,6 +41,8 @@ public:
 
     std::string typeName() const override;
     const std::string& name() const { return name_; }
+    // A blank name raises 5, one another control of the page has 457.
+    void rename(std::string name);
     // The standard kind or the class identifier it was made from.
     const std::string& kind() const { return kind_; }
     const runtime::ObjectPtr& object() const { return object_; }
