@@ -88,7 +88,7 @@ public:
     ArgumentType<P> optional(std::size_t at, ArgumentType<P> fallback) const {
         return given(at) ? fromVariant<ArgumentType<P>>(values_[at]) : std::move(fallback);
     }
-    // An argument that may be left out, where an Empty one is still a value (Empty reads as 0).
+    // An argument that may be left out, where an Empty one is still a value (0, "" or False).
     template <class P>
     std::optional<ArgumentType<P>> passed(std::size_t at) const {
         if (at >= values_.size()) return std::nullopt;
