@@ -3,7 +3,7 @@
 #include "platform/outlook/detail/owner.h"
 #include "platform/outlook/detail/store_state.h"
 #include "platform/outlook/item.h"
-#include "platform/runtime/convert.h"
+#include "platform/runtime/members.h"
 #include "platform/runtime/text.h"
 
 namespace outlook {
@@ -27,33 +27,30 @@ void Action::changed() {
 
 runtime::Variant Action::getProperty(std::string_view name) {
     ownerOf(owner_);
-    const std::string key = runtime::foldCase(name);
-    if (key == "name") return this->name;
-    if (key == "showon") return static_cast<int>(showOn);
-    if (key == "enabled") return enabled;
-    if (key == "prefix") return prefix;
-    if (key == "messageclass") return messageClass;
     return Object::getProperty(name);
 }
 
 void Action::setProperty(std::string_view name, const runtime::Variant& value) {
     ownerOf(owner_);
-    const std::string key = runtime::foldCase(name);
-    if (key == "name") this->name = runtime::toText(value);
-    else if (key == "showon") showOn = static_cast<ActionShowOn>(runtime::toLong(value));
-    else if (key == "enabled") enabled = runtime::toBoolean(value);
-    else if (key == "prefix") prefix = runtime::toText(value);
-    else if (key == "messageclass") messageClass = runtime::toText(value);
-    else return Object::setProperty(name, value);
+    Object::setProperty(name, value);
     changed();
 }
 
-runtime::Variant Action::invoke(std::string_view method, std::vector<runtime::Variant>& args) {
-    if (runtime::equalsNoCase(method, "Execute")) {
-        ItemPtr response = execute();
-        return response ? runtime::Variant(response) : runtime::Variant(runtime::ObjectPtr());
-    }
-    return Object::invoke(method, args);
+const runtime::MemberTable& Action::memberTable() const {
+    auto field = []<class Value>(Value Action::*member) {
+        return [member](Action& action, const runtime::Variant& value) {
+            action.*member = runtime::fromVariant<Value>(value);
+        };
+    };
+    static const runtime::MemberTable table = runtime::Members<Action>()
+                                                  .property("Name", &Action::name, field(&Action::name))
+                                                  .property("ShowOn", &Action::showOn, field(&Action::showOn))
+                                                  .property("Enabled", &Action::enabled, field(&Action::enabled))
+                                                  .property("Prefix", &Action::prefix, field(&Action::prefix))
+                                                  .property("MessageClass", &Action::messageClass,
+                                                            field(&Action::messageClass))
+                                                  .method("Execute", &Action::execute);
+    return table;
 }
 
 ActionPtr Actions::add() {
@@ -72,15 +69,19 @@ ActionPtr Actions::find(std::string_view name) const {
     return nullptr;
 }
 
-runtime::Variant Actions::invoke(std::string_view method, std::vector<runtime::Variant>& args) {
-    const std::string key = runtime::foldCase(method);
-    if (key == "add") return add();
-    if (key == "item" && !args.empty() && args[0].kind() == runtime::VariantKind::String) {
-        ActionPtr found = find(args[0].asString());
-        if (!found) runtime::raise(runtime::err::InvalidCall, "There is no action " + args[0].asString() + ".");
-        return found;
-    }
-    return ChildCollection::invoke(method, args);
+const runtime::MemberTable& Actions::memberTable() const {
+    static const runtime::MemberTable table =
+        runtime::Members<Actions>(ChildCollection::memberTable())
+            .method("Add", [](Actions& actions) { return actions.add(); })
+            .method("Item", [](Actions& actions, runtime::Arguments& args) -> runtime::Variant {
+                if (args.count() == 0 || args[0].kind() != runtime::VariantKind::String) {
+                    return actions.item(args.required<std::size_t>(0));
+                }
+                ActionPtr found = actions.find(args[0].asString());
+                if (!found) runtime::raise(runtime::err::InvalidCall, "There is no action " + args[0].asString() + ".");
+                return found;
+            });
+    return table;
 }
 
 }  // namespace outlook

@@ -29,9 +29,12 @@ public:
     // The response item, or nullptr when a handler cancelled.
     ItemPtr execute();
 
+    // Once the item is gone, every member raises 3420; a change marks the item changed.
     runtime::Variant getProperty(std::string_view name) override;
     void setProperty(std::string_view name, const runtime::Variant& value) override;
-    runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override;
+
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     void changed();
@@ -48,8 +51,9 @@ public:
     ActionPtr add();
     ActionPtr find(std::string_view name) const;  // by name, any case; nullptr when none
 
+protected:
     // Item by name raises 5 when there is no such action.
-    runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override;
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     friend class Item;

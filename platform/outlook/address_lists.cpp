@@ -4,8 +4,8 @@
 #include "platform/outlook/folder.h"
 #include "platform/outlook/item.h"
 #include "platform/outlook/items.h"
-#include "platform/runtime/convert.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/members.h"
 #include "platform/runtime/text.h"
 
 #include <nlohmann/json.hpp>
@@ -92,22 +92,17 @@ AddressEntryPtr AddressEntries::find(std::string_view name) const {
     return nullptr;
 }
 
-runtime::Variant AddressEntries::getProperty(std::string_view name) {
-    if (runtime::equalsNoCase(name, "Count")) return static_cast<std::int64_t>(count());
-    return Object::getProperty(name);
-}
-
-runtime::Variant AddressEntries::invoke(std::string_view method, std::vector<runtime::Variant>& args) {
-    if (runtime::equalsNoCase(method, "Item")) {
-        if (args.empty()) runtime::raise(runtime::err::InvalidCall);
-        if (args[0].kind() == runtime::VariantKind::String) {
-            AddressEntryPtr found = find(args[0].asString());
-            if (!found) runtime::raise(runtime::err::InvalidCall, "There is no entry " + args[0].asString() + ".");
-            return found;
-        }
-        return item(static_cast<std::size_t>(runtime::toLong(args[0])));
-    }
-    return Object::invoke(method, args);
+const runtime::MemberTable& AddressEntries::memberTable() const {
+    static const runtime::MemberTable table =
+        runtime::Members<AddressEntries>()
+            .property("Count", &AddressEntries::count)
+            .method("Item", [](AddressEntries& entries, runtime::Arguments& args) {
+                if (!args.isText(0)) return entries.item(args.required<std::size_t>(0));
+                AddressEntryPtr found = entries.find(args[0].asString());
+                if (!found) runtime::raise(runtime::err::InvalidCall, "There is no entry " + args[0].asString() + ".");
+                return found;
+            });
+    return table;
 }
 
 std::string AddressList::name() const { return std::string(source_ == Source::Global ? GlobalName : ContactsName); }
@@ -154,11 +149,11 @@ void AddressList::clear() {
     state_->write([&] { state_->db().execute("DELETE FROM address_entries"); });
 }
 
-runtime::Variant AddressList::getProperty(std::string_view name) {
-    const std::string key = runtime::foldCase(name);
-    if (key == "name") return this->name();
-    if (key == "addressentries") return addressEntries();
-    return Object::getProperty(name);
+const runtime::MemberTable& AddressList::memberTable() const {
+    static const runtime::MemberTable table = runtime::Members<AddressList>()
+                                                  .property("Name", &AddressList::name)
+                                                  .property("AddressEntries", &AddressList::addressEntries);
+    return table;
 }
 
 std::shared_ptr<AddressList> AddressLists::item(std::size_t position) const {
@@ -184,18 +179,15 @@ AddressEntryPtr AddressLists::findEntry(std::string_view name) const {
     return findContactEntry(state_, name);
 }
 
-runtime::Variant AddressLists::getProperty(std::string_view name) {
-    if (runtime::equalsNoCase(name, "Count")) return static_cast<std::int64_t>(count());
-    return Object::getProperty(name);
-}
-
-runtime::Variant AddressLists::invoke(std::string_view method, std::vector<runtime::Variant>& args) {
-    if (runtime::equalsNoCase(method, "Item")) {
-        if (args.empty()) runtime::raise(runtime::err::InvalidCall);
-        if (args[0].kind() == runtime::VariantKind::String) return item(args[0].asString());
-        return item(static_cast<std::size_t>(runtime::toLong(args[0])));
-    }
-    return Object::invoke(method, args);
+const runtime::MemberTable& AddressLists::memberTable() const {
+    static const runtime::MemberTable table =
+        runtime::Members<AddressLists>()
+            .property("Count", &AddressLists::count)
+            .method("Item", [](AddressLists& lists, runtime::Arguments& args) {
+                if (args.isText(0)) return lists.item(args[0].asString());
+                return lists.item(args.required<std::size_t>(0));
+            });
+    return table;
 }
 
 }  // namespace outlook

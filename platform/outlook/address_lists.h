@@ -25,8 +25,8 @@ public:
     AddressEntryPtr find(std::string_view name) const;
     const std::vector<AddressEntryPtr>& list() const { return entries_; }
 
-    runtime::Variant getProperty(std::string_view name) override;
-    runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override;
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     std::vector<AddressEntryPtr> entries_;
@@ -45,7 +45,8 @@ public:
     AddressEntryPtr add(const AddressData& entry, const std::vector<AddressData>& members = {});
     void clear();
 
-    runtime::Variant getProperty(std::string_view name) override;
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     detail::StatePtr state_;
@@ -64,8 +65,8 @@ public:
     // The first entry of the name in the lists, list by list; nullptr when none.
     AddressEntryPtr findEntry(std::string_view name) const;
 
-    runtime::Variant getProperty(std::string_view name) override;
-    runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override;
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     detail::StatePtr state_;

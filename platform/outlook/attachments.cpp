@@ -3,7 +3,7 @@
 #include "platform/outlook/detail/owner.h"
 #include "platform/outlook/detail/store_state.h"
 #include "platform/outlook/item.h"
-#include "platform/runtime/convert.h"
+#include "platform/runtime/members.h"
 #include "platform/runtime/text.h"
 #include "platform/win/installation.h"
 
@@ -71,33 +71,22 @@ void Attachment::remove() {
 
 runtime::Variant Attachment::getProperty(std::string_view name) {
     ownerOf(owner_);
-    const std::string key = runtime::foldCase(name);
-    if (key == "filename") return fileName_;
-    if (key == "displayname") return displayName_;
-    if (key == "type") return static_cast<int>(type_);
-    if (key == "size") return size_;
-    if (key == "index" || key == "position") return static_cast<std::int64_t>(index());
-    if (key == "pathname") return std::string();
     return Object::getProperty(name);
 }
 
-void Attachment::setProperty(std::string_view name, const runtime::Variant& value) {
-    if (runtime::equalsNoCase(name, "DisplayName")) return setDisplayName(runtime::toText(value));
-    Object::setProperty(name, value);
-}
-
-runtime::Variant Attachment::invoke(std::string_view method, std::vector<runtime::Variant>& args) {
-    const std::string key = runtime::foldCase(method);
-    if (key == "saveasfile") {
-        if (args.empty()) runtime::raise(runtime::err::InvalidCall);
-        saveAsFile(runtime::toText(args[0]));
-        return {};
-    }
-    if (key == "delete") {
-        remove();
-        return {};
-    }
-    return Object::invoke(method, args);
+const runtime::MemberTable& Attachment::memberTable() const {
+    static const runtime::MemberTable table =
+        runtime::Members<Attachment>()
+            .property("FileName", &Attachment::fileName)
+            .property("DisplayName", &Attachment::displayName, &Attachment::setDisplayName)
+            .property("Type", &Attachment::type)
+            .property("Size", &Attachment::size)
+            .property("Index", &Attachment::index)
+            .property("Position", &Attachment::index)
+            .property("PathName", [](Attachment&) { return std::string(); })
+            .method("SaveAsFile", &Attachment::saveAsFile)
+            .method("Delete", &Attachment::remove);
+    return table;
 }
 
 AttachmentPtr Attachments::add(std::string_view windowsPath, AttachmentType type, std::string_view displayName) {
@@ -127,13 +116,15 @@ void Attachments::removing(const Attachment& attachment) {
     if (attachment.id_ != 0) removed_.push_back(attachment.id_);
 }
 
-runtime::Variant Attachments::invoke(std::string_view method, std::vector<runtime::Variant>& args) {
-    if (runtime::equalsNoCase(method, "Add")) {
-        const auto type = args.size() > 1 ? static_cast<AttachmentType>(runtime::toLong(args[1])) : AttachmentType::ByValue;
-        const std::string display = args.size() > 3 ? runtime::toText(args[3]) : std::string();
-        return add(runtime::toText(detail::requiredArgument(args, 0)), type, display);
-    }
-    return ChildCollection::invoke(method, args);
+const runtime::MemberTable& Attachments::memberTable() const {
+    static const runtime::MemberTable table =
+        runtime::Members<Attachments>(ChildCollection::memberTable())
+            .method("Add", [](Attachments& attachments, runtime::Arguments& args) {
+                const auto type = args.passed<AttachmentType>(1).value_or(AttachmentType::ByValue);
+                const std::string display = args.passed<std::string>(3).value_or(std::string());
+                return attachments.add(args.required<std::string>(0), type, display);
+            });
+    return table;
 }
 
 }  // namespace outlook

@@ -38,9 +38,11 @@ public:
     std::vector<unsigned char> content() const;
     void remove();
 
+    // Once the item is gone, reading any member raises 3420.
     runtime::Variant getProperty(std::string_view name) override;
-    void setProperty(std::string_view name, const runtime::Variant& value) override;
-    runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override;
+
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     friend class Attachments;
@@ -71,7 +73,8 @@ public:
     AttachmentPtr addContent(std::string_view fileName, std::vector<unsigned char> content,
                              std::string_view displayName = {}, AttachmentType type = AttachmentType::ByValue);
 
-    runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override;
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     friend class Item;

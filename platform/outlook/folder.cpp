@@ -3,8 +3,8 @@
 #include "platform/outlook/detail/store_state.h"
 #include "platform/outlook/item_kind.h"
 #include "platform/outlook/items.h"
-#include "platform/runtime/convert.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/members.h"
 #include "platform/runtime/text.h"
 
 namespace outlook {
@@ -106,44 +106,19 @@ void Folder::addField(std::string_view name, UserPropertyType type) {
     state_->addField(id_, name, type);
 }
 
-runtime::Variant Folder::getProperty(std::string_view name) {
-    const std::string key = runtime::foldCase(name);
-    if (key == "name") return this->name();
-    if (key == "entryid") return entryId();
-    if (key == "defaultitemtype") return static_cast<int>(defaultItemType());
-    if (key == "folderpath") return folderPath();
-    if (key == "folders") return folders();
-    if (key == "items") return items();
-    if (key == "parent") {
-        FolderPtr up = parent();
-        return up ? runtime::Variant(up) : runtime::Variant(runtime::ObjectPtr());
-    }
-    return Object::getProperty(name);
-}
-
-void Folder::setProperty(std::string_view name, const runtime::Variant& value) {
-    if (runtime::equalsNoCase(name, "Name")) return setName(runtime::toText(value));
-    Object::setProperty(name, value);
-}
-
-runtime::Variant Folder::invoke(std::string_view method, std::vector<runtime::Variant>& args) {
-    const std::string key = runtime::foldCase(method);
-    auto destination = [&]() -> FolderPtr {
-        if (args.empty()) runtime::raise(runtime::err::InvalidCall);
-        auto folder = std::dynamic_pointer_cast<Folder>(args[0].asObject());
-        if (!folder) runtime::raise(runtime::err::TypeMismatch);
-        return folder;
-    };
-    if (key == "delete") {
-        remove();
-        return {};
-    }
-    if (key == "copyto") return copyTo(destination());
-    if (key == "moveto") {
-        moveTo(destination());
-        return {};
-    }
-    return Object::invoke(method, args);
+const runtime::MemberTable& Folder::memberTable() const {
+    static const runtime::MemberTable table = runtime::Members<Folder>()
+                                                  .property("Name", &Folder::name, &Folder::setName)
+                                                  .property("EntryID", &Folder::entryId)
+                                                  .property("DefaultItemType", &Folder::defaultItemType)
+                                                  .property("FolderPath", &Folder::folderPath)
+                                                  .property("Folders", &Folder::folders)
+                                                  .property("Items", &Folder::items)
+                                                  .property("Parent", &Folder::parent)
+                                                  .method("Delete", &Folder::remove)
+                                                  .method("CopyTo", &Folder::copyTo)
+                                                  .method("MoveTo", &Folder::moveTo);
+    return table;
 }
 
 std::vector<std::int64_t> Folders::ids() const {
@@ -185,28 +160,18 @@ FolderPtr Folders::item(std::string_view name) const {
 
 void Folders::remove(std::size_t position) { item(position)->remove(); }
 
-runtime::Variant Folders::getProperty(std::string_view name) {
-    if (runtime::equalsNoCase(name, "Count")) return static_cast<std::int64_t>(count());
-    return Object::getProperty(name);
-}
-
-runtime::Variant Folders::invoke(std::string_view method, std::vector<runtime::Variant>& args) {
-    const std::string key = runtime::foldCase(method);
-    if ((key == "add" || key == "item" || key == "remove") && args.empty()) runtime::raise(runtime::err::InvalidCall);
-    if (key == "add") {
-        std::optional<DefaultFolder> type;
-        if (args.size() > 1 && !args[1].isEmpty()) type = static_cast<DefaultFolder>(runtime::toLong(args[1]));
-        return add(runtime::toText(args[0]), type);
-    }
-    if (key == "item") {
-        if (args[0].kind() == runtime::VariantKind::String) return item(args[0].asString());
-        return item(static_cast<std::size_t>(runtime::toLong(args[0])));
-    }
-    if (key == "remove") {
-        remove(static_cast<std::size_t>(runtime::toLong(args[0])));
-        return {};
-    }
-    return Object::invoke(method, args);
+const runtime::MemberTable& Folders::memberTable() const {
+    static const runtime::MemberTable table =
+        runtime::Members<Folders>()
+            .property("Count", &Folders::count)
+            .method("Add", &Folders::add)
+            .method("Item",
+                    [](Folders& folders, runtime::Arguments& args) {
+                        if (args.isText(0)) return folders.item(args[0].asString());
+                        return folders.item(args.required<std::size_t>(0));
+                    })
+            .method("Remove", &Folders::remove);
+    return table;
 }
 
 }  // namespace outlook

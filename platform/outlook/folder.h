@@ -47,9 +47,8 @@ public:
     std::optional<UserPropertyType> fieldType(std::string_view name) const;
     void addField(std::string_view name, UserPropertyType type);
 
-    runtime::Variant getProperty(std::string_view name) override;
-    void setProperty(std::string_view name, const runtime::Variant& value) override;
-    runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override;
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     detail::StatePtr state_;
@@ -70,8 +69,8 @@ public:
     FolderPtr item(std::string_view name) const;      // an unknown name raises
     void remove(std::size_t position);
 
-    runtime::Variant getProperty(std::string_view name) override;
-    runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override;
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     std::vector<std::int64_t> ids() const;

@@ -5,6 +5,7 @@
 #include "platform/outlook/property_catalog.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/members.h"
 #include "platform/runtime/text.h"
 
 #include <algorithm>
@@ -468,42 +469,31 @@ void Item::raiseCustomPropertyChange(const std::string& name) {
 }
 
 Variant Item::getProperty(std::string_view name) {
-    const std::string key = runtime::foldCase(runtime::trim(name));
-    if (key == "userproperties") return userProperties();
-    if (key == "actions") return actions();
-    if (key == "links") return links();
-    if (key == "attachments") return attachments();
-    if (key == "recipients") return recipients();
-    if (key == "parent") return parent();
+    if (auto value = memberTable().tryGet(*this, runtime::trim(name))) return std::move(*value);
     return get(name);
 }
 
 void Item::setProperty(std::string_view name, const Variant& value) { set(name, value); }
 
-Variant Item::invoke(std::string_view method, std::vector<Variant>& args) {
-    const std::string key = runtime::foldCase(method);
-    auto folderArgument = [&]() -> FolderPtr {
-        if (args.empty()) runtime::raise(runtime::err::InvalidCall);
-        auto folder = std::dynamic_pointer_cast<Folder>(args[0].asObject());
-        if (!folder) runtime::raise(runtime::err::TypeMismatch);
-        return folder;
-    };
-    if (key == "save") {
-        save();
-        return {};
-    }
-    if (key == "close") {
-        close(args.empty() ? CloseMode::Save : static_cast<CloseMode>(runtime::toLong(args[0])));
-        return {};
-    }
-    if (key == "delete") {
-        remove();
-        return {};
-    }
-    if (key == "move") return move(folderArgument());
-    if (key == "copy") return copy();
-    if (key == "reply") return reply();
-    return Object::invoke(method, args);
+const runtime::MemberTable& Item::memberTable() const {
+    static const runtime::MemberTable table =
+        runtime::Members<Item>()
+            .property("UserProperties", &Item::userProperties)
+            .property("Actions", &Item::actions)
+            .property("Links", &Item::links)
+            .property("Attachments", &Item::attachments)
+            .property("Recipients", &Item::recipients)
+            .property("Parent", &Item::parent)
+            .method("Save", [](Item& item) { item.save(); })
+            .method("Close",
+                    [](Item& item, runtime::Arguments& args) {
+                        item.close(args.passed<CloseMode>(0).value_or(CloseMode::Save));
+                    })
+            .method("Delete", &Item::remove)
+            .method("Move", &Item::move)
+            .method("Copy", &Item::copy)
+            .method("Reply", &Item::reply);
+    return table;
 }
 
 }  // namespace outlook

@@ -5,8 +5,8 @@
 // attachments and recipients are collections of their own. An item has no EntryID until it is
 // first saved, keeps it while it stays in its folder and gets a new one when it moves.
 
-#include "platform/outlook/attachments.h"
 #include "platform/outlook/actions.h"
+#include "platform/outlook/attachments.h"
 #include "platform/outlook/constants.h"
 #include "platform/outlook/forward.h"
 #include "platform/outlook/item_kind.h"
@@ -90,9 +90,9 @@ public:
     // Raises Open; false when a handler cancelled the opening.
     bool beginOpen();
 
+    // The item's own members first, then its standard properties by name.
     runtime::Variant getProperty(std::string_view name) override;
     void setProperty(std::string_view name, const runtime::Variant& value) override;
-    runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override;
 
     // Called by the item's collections when they change it.
     void markChanged();
@@ -101,6 +101,9 @@ public:
     void touch() const;
     const detail::StatePtr& state() const { return state_; }
     std::int64_t id() const { return id_; }
+
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     friend class detail::StoreState;

@@ -3,9 +3,8 @@
 #include "platform/outlook/detail/compiled_filter.h"
 #include "platform/outlook/detail/store_state.h"
 #include "platform/outlook/item.h"
-#include "platform/runtime/convert.h"
 #include "platform/runtime/error.h"
-#include "platform/runtime/text.h"
+#include "platform/runtime/members.h"
 
 #include <algorithm>
 
@@ -128,29 +127,22 @@ void Items::forEach(const std::function<void(const ItemPtr&)>& visit) const {
     }
 }
 
-runtime::Variant Items::getProperty(std::string_view name) {
-    if (runtime::equalsNoCase(name, "Count")) return static_cast<std::int64_t>(count());
-    return Object::getProperty(name);
-}
-
-runtime::Variant Items::invoke(std::string_view method, std::vector<runtime::Variant>& args) {
-    const std::string key = runtime::foldCase(method);
-    auto nothingOr = [](const ItemPtr& item) { return item ? runtime::Variant(item) : runtime::Variant(runtime::ObjectPtr()); };
-    if (key == "getfirst") return nothingOr(getFirst());
-    if (key == "getnext") return nothingOr(getNext());
-    if (key == "add") {
-        if (args.empty()) return add();
-        if (args[0].kind() == runtime::VariantKind::String) return add(args[0].asString());
-        return add(static_cast<ItemType>(runtime::toLong(args[0])));
-    }
-    if ((key == "item" || key == "remove" || key == "restrict") && args.empty()) runtime::raise(runtime::err::InvalidCall);
-    if (key == "item") return item(static_cast<std::size_t>(runtime::toLong(args[0])));
-    if (key == "remove") {
-        remove(static_cast<std::size_t>(runtime::toLong(args[0])));
-        return {};
-    }
-    if (key == "restrict") return restrict(runtime::toText(args[0]));
-    return Object::invoke(method, args);
+const runtime::MemberTable& Items::memberTable() const {
+    static const runtime::MemberTable table =
+        runtime::Members<Items>()
+            .property("Count", &Items::count)
+            .method("GetFirst", &Items::getFirst)
+            .method("GetNext", &Items::getNext)
+            .method("Add",
+                    [](Items& items, runtime::Arguments& args) {
+                        if (args.count() == 0) return items.add();
+                        if (args.isText(0)) return items.add(args[0].asString());
+                        return items.add(args.required<ItemType>(0));
+                    })
+            .method("Item", &Items::item)
+            .method("Remove", &Items::remove)
+            .method("Restrict", &Items::restrict);
+    return table;
 }
 
 }  // namespace outlook

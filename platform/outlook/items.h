@@ -50,8 +50,8 @@ public:
 
     std::int64_t folderId() const { return folderId_; }
 
-    runtime::Variant getProperty(std::string_view name) override;
-    runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override;
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     std::optional<std::int64_t> idAt(std::size_t position) const;

@@ -3,8 +3,7 @@
 #include "platform/outlook/detail/owner.h"
 #include "platform/outlook/detail/store_state.h"
 #include "platform/outlook/item.h"
-#include "platform/runtime/convert.h"
-#include "platform/runtime/text.h"
+#include "platform/runtime/members.h"
 
 namespace outlook {
 
@@ -16,14 +15,10 @@ ItemPtr Link::item() const {
     return state_->item(target_);
 }
 
-runtime::Variant Link::getProperty(std::string_view name) {
-    const std::string key = runtime::foldCase(name);
-    if (key == "name") return name_;
-    if (key == "item") {
-        ItemPtr target = item();
-        return target ? runtime::Variant(target) : runtime::Variant(runtime::ObjectPtr());
-    }
-    return Object::getProperty(name);
+const runtime::MemberTable& Link::memberTable() const {
+    static const runtime::MemberTable table =
+        runtime::Members<Link>().property("Name", &Link::name).property("Item", &Link::item);
+    return table;
 }
 
 LinkPtr Links::add(const ItemPtr& target) {
@@ -39,13 +34,10 @@ LinkPtr Links::add(const ItemPtr& target) {
     return link;
 }
 
-runtime::Variant Links::invoke(std::string_view method, std::vector<runtime::Variant>& args) {
-    if (runtime::equalsNoCase(method, "Add")) {
-        auto target = std::dynamic_pointer_cast<Item>(detail::requiredArgument(args, 0).asObject());
-        if (!target) runtime::raise(runtime::err::TypeMismatch);
-        return add(target);
-    }
-    return ChildCollection::invoke(method, args);
+const runtime::MemberTable& Links::memberTable() const {
+    static const runtime::MemberTable table =
+        runtime::Members<Links>(ChildCollection::memberTable()).method("Add", &Links::add);
+    return table;
 }
 
 }  // namespace outlook

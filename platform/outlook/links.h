@@ -25,7 +25,8 @@ public:
     ItemPtr item() const;
     std::int64_t target() const { return target_; }
 
-    runtime::Variant getProperty(std::string_view name) override;
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     detail::StatePtr state_;
@@ -43,7 +44,8 @@ public:
     // The item must have been saved; one already linked is not linked twice.
     LinkPtr add(const ItemPtr& item);
 
-    runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override;
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     friend class Item;

@@ -6,8 +6,8 @@
 #include "platform/outlook/item.h"
 #include "platform/outlook/item_kind.h"
 #include "platform/outlook/items.h"
-#include "platform/runtime/convert.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/members.h"
 #include "platform/runtime/text.h"
 #include "platform/win/installation.h"
 
@@ -108,25 +108,17 @@ void Namespace::pollChanges() {
 
 Faults& Namespace::faults() const { return state_->faults(); }
 
-runtime::Variant Namespace::getProperty(std::string_view name) {
-    const std::string key = runtime::foldCase(name);
-    if (key == "currentuser") return currentUser();
-    if (key == "folders") return folders();
-    if (key == "addresslists") return addressLists();
-    return Object::getProperty(name);
-}
-
-runtime::Variant Namespace::invoke(std::string_view method, std::vector<runtime::Variant>& args) {
-    const std::string key = runtime::foldCase(method);
-    if (key == "logon") {
-        logon();
-        return {};
-    }
-    if (args.empty()) return Object::invoke(method, args);
-    if (key == "getdefaultfolder") return getDefaultFolder(static_cast<DefaultFolder>(runtime::toLong(args[0])));
-    if (key == "getitemfromid") return getItemFromId(runtime::toText(args[0]));
-    if (key == "getfolderfromid") return getFolderFromId(runtime::toText(args[0]));
-    return Object::invoke(method, args);
+const runtime::MemberTable& Namespace::memberTable() const {
+    static const runtime::MemberTable table =
+        runtime::Members<Namespace>()
+            .property("CurrentUser", &Namespace::currentUser)
+            .property("Folders", &Namespace::folders)
+            .property("AddressLists", &Namespace::addressLists)
+            .method("Logon", [](Namespace& ns) { ns.logon(); })
+            .method("GetDefaultFolder", &Namespace::getDefaultFolder, runtime::Arity{1})
+            .method("GetItemFromID", &Namespace::getItemFromId, runtime::Arity{1})
+            .method("GetFolderFromID", &Namespace::getFolderFromId, runtime::Arity{1});
+    return table;
 }
 
 }  // namespace outlook

@@ -57,8 +57,8 @@ public:
     Faults& faults() const;
     const detail::StatePtr& state() const { return state_; }
 
-    runtime::Variant getProperty(std::string_view name) override;
-    runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override;
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     detail::StatePtr state_;

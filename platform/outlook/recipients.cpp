@@ -4,7 +4,7 @@
 #include "platform/outlook/detail/owner.h"
 #include "platform/outlook/detail/store_state.h"
 #include "platform/outlook/item.h"
-#include "platform/runtime/convert.h"
+#include "platform/runtime/members.h"
 #include "platform/runtime/text.h"
 
 namespace outlook {
@@ -54,13 +54,17 @@ std::shared_ptr<AddressEntries> AddressEntry::members() const {
 
 runtime::Variant AddressEntry::getProperty(std::string_view name) {
     state_->faults().checkReachable();
-    const std::string key = runtime::foldCase(name);
-    if (key == "name") return data_.name;
-    if (key == "address") return data_.address;
-    if (key == "type") return data_.addressType;
-    if (key == "displaytype") return static_cast<int>(displayType_);
-    if (key == "members") return members();
     return Object::getProperty(name);
+}
+
+const runtime::MemberTable& AddressEntry::memberTable() const {
+    static const runtime::MemberTable table = runtime::Members<AddressEntry>()
+                                                  .property("Name", &AddressEntry::name)
+                                                  .property("Address", &AddressEntry::address)
+                                                  .property("Type", &AddressEntry::type)
+                                                  .property("DisplayType", &AddressEntry::displayType)
+                                                  .property("Members", &AddressEntry::members);
+    return table;
 }
 
 Recipient::Recipient(std::weak_ptr<Item> owner, detail::StatePtr state, AddressData data, RecipientType type)
@@ -105,24 +109,19 @@ void Recipient::restore(DisplayType displayType, bool resolved, std::vector<Addr
 
 runtime::Variant Recipient::getProperty(std::string_view name) {
     ownerOf(owner_);
-    const std::string key = runtime::foldCase(name);
-    if (key == "name") return data_.name;
-    if (key == "address") return data_.address;
-    if (key == "type") return static_cast<int>(type_);
-    if (key == "displaytype") return static_cast<int>(displayType_);
-    if (key == "resolved") return resolved_;
-    if (key == "addressentry") return addressEntry();
     return Object::getProperty(name);
 }
 
-void Recipient::setProperty(std::string_view name, const runtime::Variant& value) {
-    if (runtime::equalsNoCase(name, "Type")) return setType(static_cast<RecipientType>(runtime::toLong(value)));
-    Object::setProperty(name, value);
-}
-
-runtime::Variant Recipient::invoke(std::string_view method, std::vector<runtime::Variant>& args) {
-    if (runtime::equalsNoCase(method, "Resolve")) return resolve();
-    return Object::invoke(method, args);
+const runtime::MemberTable& Recipient::memberTable() const {
+    static const runtime::MemberTable table = runtime::Members<Recipient>()
+                                                  .property("Name", &Recipient::name)
+                                                  .property("Address", &Recipient::address)
+                                                  .property("Type", &Recipient::type, &Recipient::setType)
+                                                  .property("DisplayType", &Recipient::displayType)
+                                                  .property("Resolved", &Recipient::resolved)
+                                                  .property("AddressEntry", &Recipient::addressEntry)
+                                                  .method("Resolve", &Recipient::resolve);
+    return table;
 }
 
 RecipientPtr Recipients::add(std::string_view nameOrAddress, RecipientType type) {
@@ -167,11 +166,14 @@ void Recipients::replaceOf(RecipientType type, std::string_view names) {
     owner->markChanged();
 }
 
-runtime::Variant Recipients::invoke(std::string_view method, std::vector<runtime::Variant>& args) {
-    const std::string key = runtime::foldCase(method);
-    if (key == "resolveall") return resolveAll();
-    if (key == "add") return add(runtime::toText(detail::requiredArgument(args, 0)));
-    return ChildCollection::invoke(method, args);
+const runtime::MemberTable& Recipients::memberTable() const {
+    static const runtime::MemberTable table =
+        runtime::Members<Recipients>(ChildCollection::memberTable())
+            .method("ResolveAll", &Recipients::resolveAll)
+            .method("Add", [](Recipients& recipients, runtime::Arguments& args) {
+                return recipients.add(args.required<std::string>(0));
+            });
+    return table;
 }
 
 }  // namespace outlook

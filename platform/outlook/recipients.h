@@ -40,7 +40,11 @@ public:
     // name in the namespace's address lists; empty for a single address.
     std::shared_ptr<AddressEntries> members() const;
 
+    // Reading any member of an entry of a store that cannot be reached raises its error.
     runtime::Variant getProperty(std::string_view name) override;
+
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     detail::StatePtr state_;
@@ -75,9 +79,11 @@ public:
     // Restores a recipient as it was stored or exported.
     void restore(DisplayType displayType, bool resolved, std::vector<AddressData> members);
 
+    // Once the item is gone, reading any member raises 3420.
     runtime::Variant getProperty(std::string_view name) override;
-    void setProperty(std::string_view name, const runtime::Variant& value) override;
-    runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override;
+
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     void changed();
@@ -109,7 +115,8 @@ public:
     // Replaces the recipients of one type by the names of a "; " separated text.
     void replaceOf(RecipientType type, std::string_view names);
 
-    runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override;
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     friend class Item;

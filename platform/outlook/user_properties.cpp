@@ -4,8 +4,8 @@
 #include "platform/outlook/folder.h"
 #include "platform/outlook/item.h"
 #include "platform/outlook/property_catalog.h"
-#include "platform/runtime/convert.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/members.h"
 #include "platform/runtime/text.h"
 
 namespace outlook {
@@ -28,17 +28,12 @@ void UserProperty::setValue(const runtime::Variant& value) {
     item->raiseCustomPropertyChange(name_);
 }
 
-runtime::Variant UserProperty::getProperty(std::string_view name) {
-    const std::string key = runtime::foldCase(name);
-    if (key == "value") return value();
-    if (key == "name") return name_;
-    if (key == "type") return static_cast<int>(type_);
-    return Object::getProperty(name);
-}
-
-void UserProperty::setProperty(std::string_view name, const runtime::Variant& value) {
-    if (runtime::equalsNoCase(name, "Value")) return setValue(value);
-    Object::setProperty(name, value);
+const runtime::MemberTable& UserProperty::memberTable() const {
+    static const runtime::MemberTable table = runtime::Members<UserProperty>()
+                                                  .property("Value", &UserProperty::value, &UserProperty::setValue)
+                                                  .property("Name", &UserProperty::name)
+                                                  .property("Type", &UserProperty::type);
+    return table;
 }
 
 UserPropertyPtr UserProperties::add(std::string_view name, UserPropertyType type, bool addToFolderFields) {
@@ -68,22 +63,22 @@ runtime::Variant UserProperties::value(std::string_view name) const {
     return property ? property->value() : runtime::Variant();
 }
 
-runtime::Variant UserProperties::invoke(std::string_view method, std::vector<runtime::Variant>& args) {
-    const std::string key = runtime::foldCase(method);
-    auto found = [this](std::string_view name) {
-        UserPropertyPtr property = find(name);
-        return property ? runtime::Variant(property) : runtime::Variant(runtime::ObjectPtr());
-    };
-    if (key == "add") {
-        const auto type = args.size() > 1 ? static_cast<UserPropertyType>(runtime::toLong(args[1])) : UserPropertyType::Text;
-        const bool toFolder = args.size() > 2 ? runtime::toBoolean(args[2]) : true;
-        return add(runtime::toText(detail::requiredArgument(args, 0)), type, toFolder);
-    }
-    if (key == "item" && !args.empty() && args[0].kind() == runtime::VariantKind::String) {
-        return found(args[0].asString());
-    }
-    if (key == "find") return found(runtime::toText(detail::requiredArgument(args, 0)));
-    return ChildCollection::invoke(method, args);
+const runtime::MemberTable& UserProperties::memberTable() const {
+    static const runtime::MemberTable table =
+        runtime::Members<UserProperties>(ChildCollection::memberTable())
+            .method("Add",
+                    [](UserProperties& properties, runtime::Arguments& args) {
+                        const auto type = args.passed<UserPropertyType>(1).value_or(UserPropertyType::Text);
+                        const bool toFolder = args.passed<bool>(2).value_or(true);
+                        return properties.add(args.required<std::string>(0), type, toFolder);
+                    })
+            .method("Item",
+                    [](UserProperties& properties, runtime::Arguments& args) {
+                        if (args.isText(0)) return properties.find(args[0].asString());
+                        return properties.item(args.required<std::size_t>(0));
+                    })
+            .method("Find", &UserProperties::find);
+    return table;
 }
 
 }  // namespace outlook

@@ -27,8 +27,8 @@ public:
     // Converted to the property's type; raises CustomPropertyChange on the item when it changes.
     void setValue(const runtime::Variant& value);
 
-    runtime::Variant getProperty(std::string_view name) override;
-    void setProperty(std::string_view name, const runtime::Variant& value) override;
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     friend class UserProperties;
@@ -53,8 +53,9 @@ public:
     // The value by name; Empty when the item never had the property.
     runtime::Variant value(std::string_view name) const;
 
+protected:
     // Item by name gives Nothing when there is no such property, as Find does.
-    runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override;
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     friend class Item;

@@ -1,14 +1,21 @@
 #include "platform/runtime/object.h"
 
-#include "platform/runtime/error.h"
+#include "platform/runtime/members.h"
 #include "platform/runtime/variant.h"
 
 namespace runtime {
 
-Variant Object::getProperty(std::string_view) { raise(err::NotSupported); }
+Variant Object::getProperty(std::string_view name) { return memberTable().get(*this, name); }
 
-void Object::setProperty(std::string_view, const Variant&) { raise(err::NotSupported); }
+void Object::setProperty(std::string_view name, const Variant& value) { memberTable().set(*this, name, value); }
 
-Variant Object::invoke(std::string_view, std::vector<Variant>&) { raise(err::NotSupported); }
+Variant Object::invoke(std::string_view method, std::vector<Variant>& args) {
+    return memberTable().invoke(*this, method, args);
+}
+
+const MemberTable& Object::memberTable() const {
+    static const MemberTable none;
+    return none;
+}
 
 }  // namespace runtime

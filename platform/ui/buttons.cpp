@@ -1,7 +1,6 @@
 #include "platform/ui/buttons.h"
-#include "platform/runtime/text.h"
-#include "platform/runtime/convert.h"
 
+#include "platform/runtime/members.h"
 #include "platform/ui/control_set.h"
 #include "platform/ui/detail/names.h"
 #include "platform/ui/errors.h"
@@ -51,20 +50,14 @@ void CommandButton::acceptKey(int keyAscii) {
     if (keyAscii == vbKeyReturn || keyAscii == vbKeySpace) clicked();
 }
 
-Variant CommandButton::getProperty(std::string_view name) {
-    if (runtime::equalsNoCase(name, "Caption")) return caption_;
-    if (runtime::equalsNoCase(name, "Default")) return default_;
-    if (runtime::equalsNoCase(name, "Cancel")) return cancel_;
-    if (runtime::equalsNoCase(name, "Value")) return false;
-    return Control::getProperty(name);
-}
-
-void CommandButton::setProperty(std::string_view name, const Variant& value) {
-    if (runtime::equalsNoCase(name, "Caption")) return setCaption(runtime::toText(value));
-    if (runtime::equalsNoCase(name, "Default")) return setDefault(runtime::toBoolean(value));
-    if (runtime::equalsNoCase(name, "Cancel")) return setCancel(runtime::toBoolean(value));
-    if (runtime::equalsNoCase(name, "Value")) return setValue(runtime::toBoolean(value));
-    Control::setProperty(name, value);
+const runtime::MemberTable& CommandButton::memberTable() const {
+    static const runtime::MemberTable table =
+        runtime::Members<CommandButton>(Control::memberTable())
+            .property("Caption", &CommandButton::caption, &CommandButton::setCaption)
+            .property("Default", &CommandButton::isDefault, &CommandButton::setDefault)
+            .property("Cancel", &CommandButton::isCancel, &CommandButton::setCancel)
+            .property("Value", [](CommandButton&) { return false; }, &CommandButton::setValue);
+    return table;
 }
 
 CheckBox::CheckBox() : Control("CheckBox") { setBackColor(vbButtonFace); }
@@ -82,16 +75,11 @@ void CheckBox::acceptKey(int keyAscii) {
     if (keyAscii == vbKeySpace) clicked();
 }
 
-Variant CheckBox::getProperty(std::string_view name) {
-    if (runtime::equalsNoCase(name, "Caption")) return caption_;
-    if (runtime::equalsNoCase(name, "Value")) return value_;
-    return Control::getProperty(name);
-}
-
-void CheckBox::setProperty(std::string_view name, const Variant& value) {
-    if (runtime::equalsNoCase(name, "Caption")) return setCaption(runtime::toText(value));
-    if (runtime::equalsNoCase(name, "Value")) return setValue(static_cast<int>(runtime::toLong(value)));
-    Control::setProperty(name, value);
+const runtime::MemberTable& CheckBox::memberTable() const {
+    static const runtime::MemberTable table = runtime::Members<CheckBox>(Control::memberTable())
+                                                  .property("Caption", &CheckBox::caption, &CheckBox::setCaption)
+                                                  .property("Value", &CheckBox::value, &CheckBox::setValue);
+    return table;
 }
 
 OptionButton::OptionButton() : Control("OptionButton") { setBackColor(vbButtonFace); }
@@ -111,16 +99,12 @@ void OptionButton::setValue(bool value) {
 
 void OptionButton::clicked() { setValue(true); }
 
-Variant OptionButton::getProperty(std::string_view name) {
-    if (runtime::equalsNoCase(name, "Caption")) return caption_;
-    if (runtime::equalsNoCase(name, "Value")) return value_;
-    return Control::getProperty(name);
-}
-
-void OptionButton::setProperty(std::string_view name, const Variant& value) {
-    if (runtime::equalsNoCase(name, "Caption")) return setCaption(runtime::toText(value));
-    if (runtime::equalsNoCase(name, "Value")) return setValue(runtime::toBoolean(value));
-    Control::setProperty(name, value);
+const runtime::MemberTable& OptionButton::memberTable() const {
+    static const runtime::MemberTable table =
+        runtime::Members<OptionButton>(Control::memberTable())
+            .property("Caption", &OptionButton::caption, &OptionButton::setCaption)
+            .property("Value", &OptionButton::value, &OptionButton::setValue);
+    return table;
 }
 
 }  // namespace ui

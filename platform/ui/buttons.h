@@ -26,10 +26,10 @@ public:
     void setValue(bool value);
 
     bool takesFocus() const override { return true; }
-    runtime::Variant getProperty(std::string_view name) override;
-    void setProperty(std::string_view name, const runtime::Variant& value) override;
 
 protected:
+    const runtime::MemberTable& memberTable() const override;
+
     void acceptKey(int keyAscii) override;
 
 private:
@@ -48,10 +48,10 @@ public:
     void setValue(int value);   // vbUnchecked, vbChecked, vbGrayed, else 380; Click when it changes
 
     bool takesFocus() const override { return true; }
-    runtime::Variant getProperty(std::string_view name) override;
-    void setProperty(std::string_view name, const runtime::Variant& value) override;
 
 protected:
+    const runtime::MemberTable& memberTable() const override;
+
     void clicked() override;    // a user's click ticks or clears it
     void acceptKey(int keyAscii) override;
 
@@ -70,10 +70,10 @@ public:
     void setValue(bool value);  // on: the others of its container go off; Click when it turns on
 
     bool takesFocus() const override { return true; }
-    runtime::Variant getProperty(std::string_view name) override;
-    void setProperty(std::string_view name, const runtime::Variant& value) override;
 
 protected:
+    const runtime::MemberTable& memberTable() const override;
+
     void clicked() override;
 
 private:

@@ -1,7 +1,6 @@
 #include "platform/ui/common_dialog.h"
-#include "platform/runtime/text.h"
-#include "platform/runtime/convert.h"
 
+#include "platform/runtime/members.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/detail/names.h"
 #include "platform/ui/errors.h"
@@ -33,41 +32,21 @@ void CommonDialog::ask(const FileRequest& request) {
     fileTitle_ = slash == std::string::npos ? fileName_ : fileName_.substr(slash + 1);
 }
 
-Variant CommonDialog::getProperty(std::string_view name) {
-    if (runtime::equalsNoCase(name, "FileName")) return fileName_;
-    if (runtime::equalsNoCase(name, "FileTitle")) return fileTitle_;
-    if (runtime::equalsNoCase(name, "Filter")) return filter_;
-    if (runtime::equalsNoCase(name, "FilterIndex")) return filterIndex_;
-    if (runtime::equalsNoCase(name, "DialogTitle")) return dialogTitle_;
-    if (runtime::equalsNoCase(name, "InitDir")) return initDir_;
-    if (runtime::equalsNoCase(name, "DefaultExt")) return defaultExt_;
-    if (runtime::equalsNoCase(name, "CancelError")) return cancelError_;
-    if (runtime::equalsNoCase(name, "Flags")) return static_cast<std::int64_t>(flags_);
-    return Control::getProperty(name);
-}
-
-void CommonDialog::setProperty(std::string_view name, const Variant& value) {
-    if (runtime::equalsNoCase(name, "FileName")) return setFileName(runtime::toText(value));
-    if (runtime::equalsNoCase(name, "Filter")) return setFilter(runtime::toText(value));
-    if (runtime::equalsNoCase(name, "FilterIndex")) return setFilterIndex(static_cast<int>(runtime::toLong(value)));
-    if (runtime::equalsNoCase(name, "DialogTitle")) return setDialogTitle(runtime::toText(value));
-    if (runtime::equalsNoCase(name, "InitDir")) return setInitDir(runtime::toText(value));
-    if (runtime::equalsNoCase(name, "DefaultExt")) return setDefaultExt(runtime::toText(value));
-    if (runtime::equalsNoCase(name, "CancelError")) return setCancelError(runtime::toBoolean(value));
-    if (runtime::equalsNoCase(name, "Flags")) return setFlags(runtime::toLong(value));
-    Control::setProperty(name, value);
-}
-
-Variant CommonDialog::invoke(std::string_view method, std::vector<Variant>& args) {
-    if (runtime::equalsNoCase(method, "ShowOpen") && args.empty()) {
-        showOpen();
-        return {};
-    }
-    if (runtime::equalsNoCase(method, "ShowSave") && args.empty()) {
-        showSave();
-        return {};
-    }
-    return Control::invoke(method, args);
+const runtime::MemberTable& CommonDialog::memberTable() const {
+    static const runtime::MemberTable table =
+        runtime::Members<CommonDialog>(Control::memberTable())
+            .property("FileName", &CommonDialog::fileName, &CommonDialog::setFileName)
+            .property("FileTitle", &CommonDialog::fileTitle)
+            .property("Filter", &CommonDialog::filter, &CommonDialog::setFilter)
+            .property("FilterIndex", &CommonDialog::filterIndex, &CommonDialog::setFilterIndex)
+            .property("DialogTitle", &CommonDialog::dialogTitle, &CommonDialog::setDialogTitle)
+            .property("InitDir", &CommonDialog::initDir, &CommonDialog::setInitDir)
+            .property("DefaultExt", &CommonDialog::defaultExt, &CommonDialog::setDefaultExt)
+            .property("CancelError", &CommonDialog::cancelError, &CommonDialog::setCancelError)
+            .property("Flags", &CommonDialog::flags, &CommonDialog::setFlags)
+            .method("ShowOpen", &CommonDialog::showOpen, runtime::Arity{0, 0})
+            .method("ShowSave", &CommonDialog::showSave, runtime::Arity{0, 0});
+    return table;
 }
 
 }  // namespace ui

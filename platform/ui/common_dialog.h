@@ -36,9 +36,8 @@ public:
     void showOpen();
     void showSave();
 
-    runtime::Variant getProperty(std::string_view name) override;
-    void setProperty(std::string_view name, const runtime::Variant& value) override;
-    runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override;
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     void ask(const FileRequest& request);

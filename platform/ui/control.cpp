@@ -1,10 +1,10 @@
 #include "platform/ui/control.h"
-#include "platform/runtime/text.h"
-#include "platform/runtime/convert.h"
 
 #include "platform/runtime/error.h"
+#include "platform/runtime/members.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/control_set.h"
+#include "platform/ui/detail/font_members.h"
 #include "platform/ui/detail/names.h"
 #include "platform/ui/errors.h"
 #include "platform/ui/form.h"
@@ -118,58 +118,34 @@ void Control::pressKey(int keyAscii) {
     if (key != 0) acceptKey(key);
 }
 
-Variant Control::getProperty(std::string_view name) {
-    if (runtime::equalsNoCase(name, "Name")) return name_;
-    if (runtime::equalsNoCase(name, "Index")) {
-        if (!index_) err::raise(err::NotAnArray);
-        return *index_;
-    }
-    if (runtime::equalsNoCase(name, "Tag")) return tag_;
-    if (runtime::equalsNoCase(name, "ToolTipText")) return toolTipText_;
-    if (runtime::equalsNoCase(name, "Enabled")) return enabled_;
-    if (runtime::equalsNoCase(name, "Visible")) return visible_;
-    if (runtime::equalsNoCase(name, "Left")) return left_;
-    if (runtime::equalsNoCase(name, "Top")) return top_;
-    if (runtime::equalsNoCase(name, "Width")) return width_;
-    if (runtime::equalsNoCase(name, "Height")) return height_;
-    if (runtime::equalsNoCase(name, "TabIndex")) return tabIndex();
-    if (runtime::equalsNoCase(name, "TabStop")) return tabStop_;
-    if (runtime::equalsNoCase(name, "FontName")) return font_.name;
-    if (runtime::equalsNoCase(name, "FontSize")) return font_.size;
-    if (runtime::equalsNoCase(name, "FontBold")) return font_.bold;
-    if (runtime::equalsNoCase(name, "ForeColor")) return static_cast<std::int64_t>(foreColor_);
-    if (runtime::equalsNoCase(name, "BackColor")) return static_cast<std::int64_t>(backColor_);
-    return Object::getProperty(name);
-}
-
-void Control::setProperty(std::string_view name, const Variant& value) {
-    if (runtime::equalsNoCase(name, "Tag")) return setTag(runtime::toText(value));
-    if (runtime::equalsNoCase(name, "ToolTipText")) return setToolTipText(runtime::toText(value));
-    if (runtime::equalsNoCase(name, "Enabled")) return setEnabled(runtime::toBoolean(value));
-    if (runtime::equalsNoCase(name, "Visible")) return setVisible(runtime::toBoolean(value));
-    if (runtime::equalsNoCase(name, "Left")) return setLeft(runtime::toDouble(value));
-    if (runtime::equalsNoCase(name, "Top")) return setTop(runtime::toDouble(value));
-    if (runtime::equalsNoCase(name, "Width")) return setWidth(runtime::toDouble(value));
-    if (runtime::equalsNoCase(name, "Height")) return setHeight(runtime::toDouble(value));
-    if (runtime::equalsNoCase(name, "TabIndex")) return setTabIndex(static_cast<int>(runtime::toLong(value)));
-    if (runtime::equalsNoCase(name, "TabStop")) return setTabStop(runtime::toBoolean(value));
-    Font changed = font_;
-    if (runtime::equalsNoCase(name, "FontName")) changed.name = runtime::toText(value);
-    else if (runtime::equalsNoCase(name, "FontSize")) changed.size = runtime::toDouble(value);
-    else if (runtime::equalsNoCase(name, "FontBold")) changed.bold = runtime::toBoolean(value);
-    else if (runtime::equalsNoCase(name, "ForeColor")) return setForeColor(static_cast<Color>(runtime::toLong(value)));
-    else if (runtime::equalsNoCase(name, "BackColor")) return setBackColor(static_cast<Color>(runtime::toLong(value)));
-    else return Object::setProperty(name, value);
-    setFont(changed);
-}
-
-Variant Control::invoke(std::string_view method, std::vector<Variant>& args) {
-    if (runtime::equalsNoCase(method, "SetFocus") && args.empty()) {
-        setFocus();
-        return {};
-    }
-    if ((runtime::equalsNoCase(method, "Refresh") || runtime::equalsNoCase(method, "ZOrder")) && args.size() <= 1) return {};
-    return Object::invoke(method, args);
+const runtime::MemberTable& Control::memberTable() const {
+    static const runtime::MemberTable table =
+        runtime::Members<Control>()
+            .property("Name", &Control::name)
+            .property("Index",
+                      [](Control& control) {
+                          if (!control.index_) err::raise(err::NotAnArray);
+                          return *control.index_;
+                      })
+            .property("Tag", &Control::tag, &Control::setTag)
+            .property("ToolTipText", &Control::toolTipText, &Control::setToolTipText)
+            .property("Enabled", &Control::enabled, &Control::setEnabled)
+            .property("Visible", &Control::visible, &Control::setVisible)
+            .property("Left", &Control::left, &Control::setLeft)
+            .property("Top", &Control::top, &Control::setTop)
+            .property("Width", &Control::width, &Control::setWidth)
+            .property("Height", &Control::height, &Control::setHeight)
+            .property("TabIndex", &Control::tabIndex, &Control::setTabIndex)
+            .property("TabStop", &Control::tabStop, &Control::setTabStop)
+            .property("FontName", detail::fontGetter<Control>(&Font::name), detail::fontSetter<Control>(&Font::name))
+            .property("FontSize", detail::fontGetter<Control>(&Font::size), detail::fontSetter<Control>(&Font::size))
+            .property("FontBold", detail::fontGetter<Control>(&Font::bold), detail::fontSetter<Control>(&Font::bold))
+            .property("ForeColor", &Control::foreColor, &Control::setForeColor)
+            .property("BackColor", &Control::backColor, &Control::setBackColor)
+            .method("SetFocus", &Control::setFocus, runtime::Arity{0, 0})
+            .method("Refresh", [](Control&) {}, runtime::Arity{0, 1})
+            .method("ZOrder", [](Control&) {}, runtime::Arity{0, 1});
+    return table;
 }
 
 }  // namespace ui

@@ -110,11 +110,9 @@ public:
     runtime::Event<int&, int> onKeyDown;   // key code, shift state; the code may be changed
     runtime::Event<int&> onKeyPress;       // setting the character to 0 refuses the key
 
-    runtime::Variant getProperty(std::string_view name) override;
-    void setProperty(std::string_view name, const runtime::Variant& value) override;
-    runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override;
-
 protected:
+    const runtime::MemberTable& memberTable() const override;
+
     explicit Control(std::string typeName);
 
     // What the control does with a key nobody refused.

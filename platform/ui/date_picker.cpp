@@ -1,7 +1,7 @@
 #include "platform/ui/date_picker.h"
-#include "platform/runtime/text.h"
-#include "platform/runtime/convert.h"
 
+#include "platform/runtime/convert.h"
+#include "platform/runtime/members.h"
 #include "platform/ui/detail/names.h"
 #include "platform/ui/errors.h"
 #include "platform/ui/user_failure.h"
@@ -73,26 +73,20 @@ void DTPicker::clearDate() {
     setValue(runtime::Null);
 }
 
-Variant DTPicker::getProperty(std::string_view name) {
-    if (runtime::equalsNoCase(name, "Value")) return value();
-    if (runtime::equalsNoCase(name, "CheckBox")) return checkBox_;
-    if (runtime::equalsNoCase(name, "Format")) return format_;
-    if (runtime::equalsNoCase(name, "CustomFormat")) return customFormat_;
-    if (runtime::equalsNoCase(name, "MinDate")) return minDate_;
-    if (runtime::equalsNoCase(name, "MaxDate")) return maxDate_;
-    if (runtime::equalsNoCase(name, "UpDown")) return upDown_;
-    return Control::getProperty(name);
-}
-
-void DTPicker::setProperty(std::string_view name, const Variant& value) {
-    if (runtime::equalsNoCase(name, "Value")) return setValue(value);
-    if (runtime::equalsNoCase(name, "CheckBox")) return setCheckBox(runtime::toBoolean(value));
-    if (runtime::equalsNoCase(name, "Format")) return setFormat(static_cast<int>(runtime::toLong(value)));
-    if (runtime::equalsNoCase(name, "CustomFormat")) return setCustomFormat(runtime::toText(value));
-    if (runtime::equalsNoCase(name, "MinDate")) return setMinDate(DateValue{runtime::toDouble(value)});
-    if (runtime::equalsNoCase(name, "MaxDate")) return setMaxDate(DateValue{runtime::toDouble(value)});
-    if (runtime::equalsNoCase(name, "UpDown")) return setUpDown(runtime::toBoolean(value));
-    Control::setProperty(name, value);
+const runtime::MemberTable& DTPicker::memberTable() const {
+    auto date = [](void (DTPicker::*set)(DateValue)) {
+        return [set](DTPicker& picker, const Variant& value) { (picker.*set)(DateValue{runtime::toDouble(value)}); };
+    };
+    static const runtime::MemberTable table =
+        runtime::Members<DTPicker>(Control::memberTable())
+            .property("Value", &DTPicker::value, &DTPicker::setValue)
+            .property("CheckBox", &DTPicker::checkBox, &DTPicker::setCheckBox)
+            .property("Format", &DTPicker::format, &DTPicker::setFormat)
+            .property("CustomFormat", &DTPicker::customFormat, &DTPicker::setCustomFormat)
+            .property("MinDate", &DTPicker::minDate, date(&DTPicker::setMinDate))
+            .property("MaxDate", &DTPicker::maxDate, date(&DTPicker::setMaxDate))
+            .property("UpDown", &DTPicker::upDown, &DTPicker::setUpDown);
+    return table;
 }
 
 }  // namespace ui

@@ -45,8 +45,9 @@ public:
     runtime::Event<> onChange;
 
     bool takesFocus() const override { return true; }
-    runtime::Variant getProperty(std::string_view name) override;
-    void setProperty(std::string_view name, const runtime::Variant& value) override;
+
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     runtime::DateValue date_;

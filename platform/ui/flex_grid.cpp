@@ -1,7 +1,6 @@
 #include "platform/ui/flex_grid.h"
-#include "platform/runtime/text.h"
-#include "platform/runtime/convert.h"
 
+#include "platform/runtime/members.h"
 #include "platform/ui/detail/names.h"
 #include "platform/ui/errors.h"
 #include "platform/ui/user_failure.h"
@@ -286,68 +285,37 @@ void MSFlexGrid::moveTo(int row, int col) {
     moveCursor(row, col, row, col);
 }
 
-Variant MSFlexGrid::getProperty(std::string_view name) {
-    if (runtime::equalsNoCase(name, "Rows")) return rows();
-    if (runtime::equalsNoCase(name, "Cols")) return cols_;
-    if (runtime::equalsNoCase(name, "FixedRows")) return fixedRows_;
-    if (runtime::equalsNoCase(name, "FixedCols")) return fixedCols_;
-    if (runtime::equalsNoCase(name, "Row")) return row_;
-    if (runtime::equalsNoCase(name, "Col")) return col_;
-    if (runtime::equalsNoCase(name, "RowSel")) return rowSel_;
-    if (runtime::equalsNoCase(name, "ColSel")) return colSel_;
-    if (runtime::equalsNoCase(name, "TopRow")) return topRow_;
-    if (runtime::equalsNoCase(name, "Text")) return text();
-    if (runtime::equalsNoCase(name, "SelectionMode")) return selectionMode_;
-    if (runtime::equalsNoCase(name, "FillStyle")) return fillStyle_;
-    if (runtime::equalsNoCase(name, "CellBackColor")) return static_cast<std::int64_t>(cellBackColor());
-    if (runtime::equalsNoCase(name, "CellForeColor")) return static_cast<std::int64_t>(cellForeColor());
-    if (runtime::equalsNoCase(name, "CellAlignment")) return cellAlignment();
-    if (runtime::equalsNoCase(name, "CellFontBold")) return cellFontBold();
-    if (runtime::equalsNoCase(name, "MouseRow")) return mouseRow_;
-    if (runtime::equalsNoCase(name, "MouseCol")) return mouseCol_;
-    return Control::getProperty(name);
-}
-
-void MSFlexGrid::setProperty(std::string_view name, const Variant& value) {
-    auto number = [&] { return static_cast<int>(runtime::toLong(value)); };
-    if (runtime::equalsNoCase(name, "Rows")) return setRows(number());
-    if (runtime::equalsNoCase(name, "Cols")) return setCols(number());
-    if (runtime::equalsNoCase(name, "FixedRows")) return setFixedRows(number());
-    if (runtime::equalsNoCase(name, "FixedCols")) return setFixedCols(number());
-    if (runtime::equalsNoCase(name, "Row")) return setRow(number());
-    if (runtime::equalsNoCase(name, "Col")) return setCol(number());
-    if (runtime::equalsNoCase(name, "RowSel")) return setRowSel(number());
-    if (runtime::equalsNoCase(name, "ColSel")) return setColSel(number());
-    if (runtime::equalsNoCase(name, "TopRow")) return setTopRow(number());
-    if (runtime::equalsNoCase(name, "Text")) return setText(runtime::toText(value));
-    if (runtime::equalsNoCase(name, "SelectionMode")) return setSelectionMode(number());
-    if (runtime::equalsNoCase(name, "FillStyle")) return setFillStyle(number());
-    if (runtime::equalsNoCase(name, "CellBackColor")) return setCellBackColor(static_cast<Color>(runtime::toLong(value)));
-    if (runtime::equalsNoCase(name, "CellForeColor")) return setCellForeColor(static_cast<Color>(runtime::toLong(value)));
-    if (runtime::equalsNoCase(name, "CellAlignment")) return setCellAlignment(number());
-    if (runtime::equalsNoCase(name, "CellFontBold")) return setCellFontBold(runtime::toBoolean(value));
-    Control::setProperty(name, value);
-}
-
-Variant MSFlexGrid::invoke(std::string_view method, std::vector<Variant>& args) {
-    auto number = [&](std::size_t i) { return static_cast<int>(runtime::toLong(args[i])); };
-    if (runtime::equalsNoCase(method, "TextMatrix") && args.size() == 2) return textMatrix(number(0), number(1));
-    if (runtime::equalsNoCase(method, "ColWidth") && args.size() == 1) return colWidth(number(0));
-    if (runtime::equalsNoCase(method, "AddItem") && (args.size() == 1 || args.size() == 2)) {
-        std::optional<int> index;
-        if (args.size() == 2) index = number(1);
-        addItem(runtime::toText(args[0]), index);
-        return {};
-    }
-    if (runtime::equalsNoCase(method, "RemoveItem") && args.size() == 1) {
-        removeItem(number(0));
-        return {};
-    }
-    if (runtime::equalsNoCase(method, "Clear") && args.empty()) {
-        clear();
-        return {};
-    }
-    return Control::invoke(method, args);
+const runtime::MemberTable& MSFlexGrid::memberTable() const {
+    static const runtime::MemberTable table =
+        runtime::Members<MSFlexGrid>(Control::memberTable())
+            .property("Rows", &MSFlexGrid::rows, &MSFlexGrid::setRows)
+            .property("Cols", &MSFlexGrid::cols, &MSFlexGrid::setCols)
+            .property("FixedRows", &MSFlexGrid::fixedRows, &MSFlexGrid::setFixedRows)
+            .property("FixedCols", &MSFlexGrid::fixedCols, &MSFlexGrid::setFixedCols)
+            .property("Row", &MSFlexGrid::row, &MSFlexGrid::setRow)
+            .property("Col", &MSFlexGrid::col, &MSFlexGrid::setCol)
+            .property("RowSel", &MSFlexGrid::rowSel, &MSFlexGrid::setRowSel)
+            .property("ColSel", &MSFlexGrid::colSel, &MSFlexGrid::setColSel)
+            .property("TopRow", &MSFlexGrid::topRow, &MSFlexGrid::setTopRow)
+            .property("Text", &MSFlexGrid::text, &MSFlexGrid::setText)
+            .property("SelectionMode", &MSFlexGrid::selectionMode, &MSFlexGrid::setSelectionMode)
+            .property("FillStyle", &MSFlexGrid::fillStyle, &MSFlexGrid::setFillStyle)
+            .property("CellBackColor", &MSFlexGrid::cellBackColor, &MSFlexGrid::setCellBackColor)
+            .property("CellForeColor", &MSFlexGrid::cellForeColor, &MSFlexGrid::setCellForeColor)
+            .property("CellAlignment", &MSFlexGrid::cellAlignment, &MSFlexGrid::setCellAlignment)
+            .property("CellFontBold", &MSFlexGrid::cellFontBold, &MSFlexGrid::setCellFontBold)
+            .property("MouseRow", &MSFlexGrid::mouseRow)
+            .property("MouseCol", &MSFlexGrid::mouseCol)
+            .method("TextMatrix", &MSFlexGrid::textMatrix, runtime::Arity{2, 2})
+            .method("ColWidth", &MSFlexGrid::colWidth, runtime::Arity{1, 1})
+            .method("AddItem",
+                    [](MSFlexGrid& grid, runtime::Arguments& args) {
+                        grid.addItem(args.required<std::string>(0), args.passed<int>(1));
+                    },
+                    runtime::Arity{1, 2})
+            .method("RemoveItem", &MSFlexGrid::removeItem, runtime::Arity{1, 1})
+            .method("Clear", &MSFlexGrid::clear, runtime::Arity{0, 0});
+    return table;
 }
 
 }  // namespace ui

@@ -102,11 +102,10 @@ public:
     runtime::Event<> onSelChange;
 
     bool takesFocus() const override { return true; }
-    runtime::Variant getProperty(std::string_view name) override;
-    void setProperty(std::string_view name, const runtime::Variant& value) override;
-    runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override;
 
 protected:
+    const runtime::MemberTable& memberTable() const override;
+
     bool wantsKey(int keyAscii) const override { return keyAscii == vbKeyReturn || keyAscii == vbKeyEscape; }
 
 private:

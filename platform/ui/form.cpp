@@ -1,9 +1,10 @@
 #include "platform/ui/form.h"
-#include "platform/runtime/text.h"
-#include "platform/runtime/convert.h"
 
+#include "platform/runtime/convert.h"
+#include "platform/runtime/members.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/detail/font_members.h"
 #include "platform/ui/detail/names.h"
 #include "platform/ui/errors.h"
 #include "platform/ui/user_control.h"
@@ -170,52 +171,29 @@ void Form::forgetControl(const Control& control) {
     if (activeControl_ == &control) activeControl_ = nullptr;
 }
 
-Variant Form::getProperty(std::string_view name) {
-    if (runtime::equalsNoCase(name, "Name")) return name_;
-    if (runtime::equalsNoCase(name, "Caption")) return caption();
-    if (runtime::equalsNoCase(name, "Tag")) return tag_;
-    if (runtime::equalsNoCase(name, "Visible")) return visible_;
-    if (runtime::equalsNoCase(name, "Enabled")) return enabled_;
-    if (runtime::equalsNoCase(name, "Left")) return left_;
-    if (runtime::equalsNoCase(name, "Top")) return top_;
-    if (runtime::equalsNoCase(name, "Width")) return width_;
-    if (runtime::equalsNoCase(name, "Height")) return height_;
-    if (runtime::equalsNoCase(name, "MousePointer")) return mousePointer_;
-    if (runtime::equalsNoCase(name, "FontName")) return font_.name;
-    if (runtime::equalsNoCase(name, "FontSize")) return font_.size;
-    if (runtime::equalsNoCase(name, "ForeColor")) return static_cast<std::int64_t>(foreColor_);
-    if (runtime::equalsNoCase(name, "BackColor")) return static_cast<std::int64_t>(backColor_);
-    return Object::getProperty(name);
-}
-
-void Form::setProperty(std::string_view name, const Variant& value) {
-    if (runtime::equalsNoCase(name, "Caption")) return setCaption(runtime::toText(value));
-    if (runtime::equalsNoCase(name, "Tag")) return setTag(runtime::toText(value));
-    if (runtime::equalsNoCase(name, "Visible")) return runtime::toBoolean(value) ? show() : hide();
-    if (runtime::equalsNoCase(name, "Enabled")) return setEnabled(runtime::toBoolean(value));
-    if (runtime::equalsNoCase(name, "Left")) return move(runtime::toDouble(value), top_, width_, height_);
-    if (runtime::equalsNoCase(name, "Top")) return move(left_, runtime::toDouble(value), width_, height_);
-    if (runtime::equalsNoCase(name, "Width")) return move(left_, top_, runtime::toDouble(value), height_);
-    if (runtime::equalsNoCase(name, "Height")) return move(left_, top_, width_, runtime::toDouble(value));
-    if (runtime::equalsNoCase(name, "MousePointer")) return setMousePointer(static_cast<int>(runtime::toLong(value)));
-    if (runtime::equalsNoCase(name, "FontName")) return font_.name = runtime::toText(value), void();
-    if (runtime::equalsNoCase(name, "FontSize")) return font_.size = runtime::toDouble(value), void();
-    if (runtime::equalsNoCase(name, "ForeColor")) return setForeColor(static_cast<Color>(runtime::toLong(value)));
-    if (runtime::equalsNoCase(name, "BackColor")) return setBackColor(static_cast<Color>(runtime::toLong(value)));
-    Object::setProperty(name, value);
-}
-
-Variant Form::invoke(std::string_view method, std::vector<Variant>& args) {
-    if (runtime::equalsNoCase(method, "Show") && args.size() <= 1) {
-        show(args.empty() ? vbModeless : static_cast<int>(runtime::toLong(args[0])));
-        return {};
-    }
-    if (runtime::equalsNoCase(method, "Hide") && args.empty()) {
-        hide();
-        return {};
-    }
-    if (runtime::equalsNoCase(method, "Refresh") && args.empty()) return {};
-    return Object::invoke(method, args);
+const runtime::MemberTable& Form::memberTable() const {
+    static const runtime::MemberTable table =
+        runtime::Members<Form>()
+            .property("Name", &Form::name)
+            .property("Caption", &Form::caption, &Form::setCaption)
+            .property("Tag", &Form::tag, &Form::setTag)
+            .property("Visible", &Form::visible,
+                      [](Form& form, const Variant& value) { runtime::toBoolean(value) ? form.show() : form.hide(); })
+            .property("Enabled", &Form::enabled, &Form::setEnabled)
+            .property("Left", &Form::left, &Form::setLeft)
+            .property("Top", &Form::top, &Form::setTop)
+            .property("Width", &Form::width, &Form::setWidth)
+            .property("Height", &Form::height, &Form::setHeight)
+            .property("MousePointer", &Form::mousePointer, &Form::setMousePointer)
+            .property("FontName", detail::fontGetter<Form>(&Font::name), detail::fontSetter<Form>(&Font::name))
+            .property("FontSize", detail::fontGetter<Form>(&Font::size), detail::fontSetter<Form>(&Font::size))
+            .property("ForeColor", &Form::foreColor, &Form::setForeColor)
+            .property("BackColor", &Form::backColor, &Form::setBackColor)
+            .method("Show", [](Form& form, runtime::Arguments& args) { form.show(args.optional<int>(0, vbModeless)); },
+                    runtime::Arity{0, 1})
+            .method("Hide", &Form::hide, runtime::Arity{0, 0})
+            .method("Refresh", [](Form&) {}, runtime::Arity{0, 0});
+    return table;
 }
 
 }  // namespace ui

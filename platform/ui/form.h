@@ -63,6 +63,10 @@ public:
     double width() const { return width_; }
     double height() const { return height_; }
     void move(double left, double top, double width, double height);   // Resize when the size changes
+    void setLeft(double value) { move(value, top_, width_, height_); }
+    void setTop(double value) { move(left_, value, width_, height_); }
+    void setWidth(double value) { move(left_, top_, value, height_); }
+    void setHeight(double value) { move(left_, top_, width_, value); }
 
     bool isLoaded() const { return loaded_; }
     bool visible() const { return visible_; }
@@ -92,9 +96,8 @@ public:
     runtime::Event<int&, int> onQueryUnload;   // cancel, why (vbFormControlMenu, vbFormCode, ...)
     runtime::Event<int&> onUnload;             // cancel
 
-    runtime::Variant getProperty(std::string_view name) override;
-    void setProperty(std::string_view name, const runtime::Variant& value) override;
-    runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override;
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     friend class Control;

@@ -1,7 +1,7 @@
 #include "platform/ui/list_controls.h"
-#include "platform/runtime/convert.h"
-#include "platform/runtime/text.h"
 
+#include "platform/runtime/members.h"
+#include "platform/runtime/text.h"
 #include "platform/ui/detail/names.h"
 #include "platform/ui/detail/utf8.h"
 #include "platform/ui/errors.h"
@@ -110,40 +110,23 @@ void ListControl::choose(std::string_view entry) {
     setListIndex(match);
 }
 
-Variant ListControl::getProperty(std::string_view name) {
-    if (runtime::equalsNoCase(name, "Text")) return text();
-    if (runtime::equalsNoCase(name, "ListIndex")) return listIndex_;
-    if (runtime::equalsNoCase(name, "ListCount")) return listCount();
-    if (runtime::equalsNoCase(name, "NewIndex")) return newIndex_;
-    return Control::getProperty(name);
-}
-
-void ListControl::setProperty(std::string_view name, const Variant& value) {
-    if (runtime::equalsNoCase(name, "ListIndex")) return setListIndex(static_cast<int>(runtime::toLong(value)));
-    Control::setProperty(name, value);
-}
-
-Variant ListControl::invoke(std::string_view method, std::vector<Variant>& args) {
-    if (runtime::equalsNoCase(method, "AddItem") && (args.size() == 1 || args.size() == 2)) {
-        std::optional<int> index;
-        if (args.size() == 2) index = static_cast<int>(runtime::toLong(args[1]));
-        addItem(runtime::toText(args[0]), index);
-        return {};
-    }
-    if (runtime::equalsNoCase(method, "RemoveItem") && args.size() == 1) {
-        removeItem(static_cast<int>(runtime::toLong(args[0])));
-        return {};
-    }
-    if (runtime::equalsNoCase(method, "Clear") && args.empty()) {
-        clear();
-        return {};
-    }
-    if ((runtime::equalsNoCase(method, "List") || runtime::equalsNoCase(method, "ItemData")) && args.size() == 1) {
-        int index = static_cast<int>(runtime::toLong(args[0]));
-        if (runtime::equalsNoCase(method, "List")) return list(index);
-        return static_cast<std::int64_t>(itemData(index));
-    }
-    return Control::invoke(method, args);
+const runtime::MemberTable& ListControl::memberTable() const {
+    static const runtime::MemberTable table =
+        runtime::Members<ListControl>(Control::memberTable())
+            .property("Text", &ListControl::text)
+            .property("ListIndex", &ListControl::listIndex, &ListControl::setListIndex)
+            .property("ListCount", &ListControl::listCount)
+            .property("NewIndex", &ListControl::newIndex)
+            .method("AddItem",
+                    [](ListControl& list, runtime::Arguments& args) {
+                        list.addItem(args.required<std::string>(0), args.passed<int>(1));
+                    },
+                    runtime::Arity{1, 2})
+            .method("RemoveItem", &ListControl::removeItem, runtime::Arity{1, 1})
+            .method("Clear", &ListControl::clear, runtime::Arity{0, 0})
+            .method("List", &ListControl::list, runtime::Arity{1, 1})
+            .method("ItemData", &ListControl::itemData, runtime::Arity{1, 1});
+    return table;
 }
 
 ComboBox::ComboBox() : ListControl("ComboBox") {}
@@ -197,15 +180,11 @@ void ComboBox::acceptKey(int keyAscii) {
     onChange.raise();
 }
 
-Variant ComboBox::getProperty(std::string_view name) {
-    if (runtime::equalsNoCase(name, "Style")) return style_;
-    return ListControl::getProperty(name);
-}
-
-void ComboBox::setProperty(std::string_view name, const Variant& value) {
-    if (runtime::equalsNoCase(name, "Text")) return setText(runtime::toText(value));
-    if (runtime::equalsNoCase(name, "Style")) return setStyle(static_cast<int>(runtime::toLong(value)));
-    ListControl::setProperty(name, value);
+const runtime::MemberTable& ComboBox::memberTable() const {
+    static const runtime::MemberTable table = runtime::Members<ComboBox>(ListControl::memberTable())
+                                                  .property("Text", &ComboBox::text, &ComboBox::setText)
+                                                  .property("Style", &ComboBox::style, &ComboBox::setStyle);
+    return table;
 }
 
 ListBox::ListBox() : ListControl("ListBox") {}

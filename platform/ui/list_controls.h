@@ -37,11 +37,10 @@ public:
     void choose(std::string_view entry);
 
     bool takesFocus() const override { return true; }
-    runtime::Variant getProperty(std::string_view name) override;
-    void setProperty(std::string_view name, const runtime::Variant& value) override;
-    runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override;
 
 protected:
+    const runtime::MemberTable& memberTable() const override;
+
     explicit ListControl(std::string typeName);
     int findExact(std::string_view entry) const;   // any case; -1 when absent
     virtual void selected() {}                      // after ListIndex changed, before Click
@@ -74,10 +73,9 @@ public:
 
     runtime::Event<> onChange;
 
-    runtime::Variant getProperty(std::string_view name) override;
-    void setProperty(std::string_view name, const runtime::Variant& value) override;
-
 protected:
+    const runtime::MemberTable& memberTable() const override;
+
     void selected() override;
     void acceptKey(int keyAscii) override;
 

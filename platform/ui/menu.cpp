@@ -1,7 +1,6 @@
 #include "platform/ui/menu.h"
-#include "platform/runtime/text.h"
-#include "platform/runtime/convert.h"
 
+#include "platform/runtime/members.h"
 #include "platform/ui/detail/names.h"
 
 namespace ui {
@@ -10,16 +9,11 @@ using runtime::Variant;
 
 Menu::Menu() : Control("Menu") {}
 
-Variant Menu::getProperty(std::string_view name) {
-    if (runtime::equalsNoCase(name, "Caption")) return caption_;
-    if (runtime::equalsNoCase(name, "Checked")) return checked_;
-    return Control::getProperty(name);
-}
-
-void Menu::setProperty(std::string_view name, const Variant& value) {
-    if (runtime::equalsNoCase(name, "Caption")) return setCaption(runtime::toText(value));
-    if (runtime::equalsNoCase(name, "Checked")) return setChecked(runtime::toBoolean(value));
-    Control::setProperty(name, value);
+const runtime::MemberTable& Menu::memberTable() const {
+    static const runtime::MemberTable table = runtime::Members<Menu>(Control::memberTable())
+                                                  .property("Caption", &Menu::caption, &Menu::setCaption)
+                                                  .property("Checked", &Menu::checked, &Menu::setChecked);
+    return table;
 }
 
 }  // namespace ui

@@ -17,8 +17,8 @@ public:
     bool checked() const { return checked_; }
     void setChecked(bool checked) { checked_ = checked; }
 
-    runtime::Variant getProperty(std::string_view name) override;
-    void setProperty(std::string_view name, const runtime::Variant& value) override;
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     std::string caption_;

@@ -1,7 +1,6 @@
 #include "platform/ui/panel.h"
-#include "platform/runtime/text.h"
-#include "platform/runtime/convert.h"
 
+#include "platform/runtime/members.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/detail/names.h"
 #include "platform/ui/errors.h"
@@ -32,24 +31,16 @@ std::string SSPanel::displayText() const {
     return caption_;
 }
 
-Variant SSPanel::getProperty(std::string_view name) {
-    if (runtime::equalsNoCase(name, "Caption")) return caption_;
-    if (runtime::equalsNoCase(name, "Alignment")) return alignment_;
-    if (runtime::equalsNoCase(name, "FloodType")) return floodType_;
-    if (runtime::equalsNoCase(name, "FloodPercent")) return floodPercent_;
-    if (runtime::equalsNoCase(name, "FloodShowPct")) return floodShowPct_;
-    if (runtime::equalsNoCase(name, "FloodColor")) return static_cast<std::int64_t>(floodColor_);
-    return Control::getProperty(name);
-}
-
-void SSPanel::setProperty(std::string_view name, const Variant& value) {
-    if (runtime::equalsNoCase(name, "Caption")) return setCaption(runtime::toText(value));
-    if (runtime::equalsNoCase(name, "Alignment")) return setAlignment(static_cast<int>(runtime::toLong(value)));
-    if (runtime::equalsNoCase(name, "FloodType")) return setFloodType(static_cast<int>(runtime::toLong(value)));
-    if (runtime::equalsNoCase(name, "FloodPercent")) return setFloodPercent(static_cast<int>(runtime::toLong(value)));
-    if (runtime::equalsNoCase(name, "FloodShowPct")) return setFloodShowPct(runtime::toBoolean(value));
-    if (runtime::equalsNoCase(name, "FloodColor")) return setFloodColor(static_cast<Color>(runtime::toLong(value)));
-    Control::setProperty(name, value);
+const runtime::MemberTable& SSPanel::memberTable() const {
+    static const runtime::MemberTable table =
+        runtime::Members<SSPanel>(Control::memberTable())
+            .property("Caption", &SSPanel::caption, &SSPanel::setCaption)
+            .property("Alignment", &SSPanel::alignment, &SSPanel::setAlignment)
+            .property("FloodType", &SSPanel::floodType, &SSPanel::setFloodType)
+            .property("FloodPercent", &SSPanel::floodPercent, &SSPanel::setFloodPercent)
+            .property("FloodShowPct", &SSPanel::floodShowPct, &SSPanel::setFloodShowPct)
+            .property("FloodColor", &SSPanel::floodColor, &SSPanel::setFloodColor);
+    return table;
 }
 
 }  // namespace ui

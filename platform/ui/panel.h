@@ -37,8 +37,9 @@ public:
     std::string displayText() const;
 
     bool isContainer() const override { return true; }
-    runtime::Variant getProperty(std::string_view name) override;
-    void setProperty(std::string_view name, const runtime::Variant& value) override;
+
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     std::string caption_;

@@ -1,7 +1,7 @@
 #include "platform/ui/static_controls.h"
-#include "platform/runtime/text.h"
-#include "platform/runtime/convert.h"
 
+#include "platform/runtime/convert.h"
+#include "platform/runtime/members.h"
 #include "platform/ui/detail/names.h"
 
 namespace ui {
@@ -10,58 +10,38 @@ using runtime::Variant;
 
 Label::Label() : Control("Label") { setBackColor(vbButtonFace); }
 
-Variant Label::getProperty(std::string_view name) {
-    if (runtime::equalsNoCase(name, "Caption")) return caption_;
-    if (runtime::equalsNoCase(name, "Alignment")) return alignment_;
-    if (runtime::equalsNoCase(name, "AutoSize")) return autoSize_;
-    if (runtime::equalsNoCase(name, "BorderStyle")) return borderStyle_;
-    return Control::getProperty(name);
-}
-
-void Label::setProperty(std::string_view name, const Variant& value) {
-    if (runtime::equalsNoCase(name, "Caption")) return setCaption(runtime::toText(value));
-    if (runtime::equalsNoCase(name, "Alignment")) return setAlignment(static_cast<int>(runtime::toLong(value)));
-    if (runtime::equalsNoCase(name, "AutoSize")) return setAutoSize(runtime::toBoolean(value));
-    if (runtime::equalsNoCase(name, "BorderStyle")) return setBorderStyle(static_cast<int>(runtime::toLong(value)));
-    Control::setProperty(name, value);
+const runtime::MemberTable& Label::memberTable() const {
+    static const runtime::MemberTable table = runtime::Members<Label>(Control::memberTable())
+                                                  .property("Caption", &Label::caption, &Label::setCaption)
+                                                  .property("Alignment", &Label::alignment, &Label::setAlignment)
+                                                  .property("AutoSize", &Label::autoSize, &Label::setAutoSize)
+                                                  .property("BorderStyle", &Label::borderStyle, &Label::setBorderStyle);
+    return table;
 }
 
 Frame::Frame() : Control("Frame") { setBackColor(vbButtonFace); }
 
-Variant Frame::getProperty(std::string_view name) {
-    if (runtime::equalsNoCase(name, "Caption")) return caption_;
-    return Control::getProperty(name);
-}
-
-void Frame::setProperty(std::string_view name, const Variant& value) {
-    if (runtime::equalsNoCase(name, "Caption")) return setCaption(runtime::toText(value));
-    Control::setProperty(name, value);
+const runtime::MemberTable& Frame::memberTable() const {
+    static const runtime::MemberTable table =
+        runtime::Members<Frame>(Control::memberTable()).property("Caption", &Frame::caption, &Frame::setCaption);
+    return table;
 }
 
 PictureBox::PictureBox() : Control("PictureBox") { setBackColor(vbButtonFace); }
 
-Variant PictureBox::getProperty(std::string_view name) {
-    if (runtime::equalsNoCase(name, "Picture")) return picture_;
-    return Control::getProperty(name);
-}
-
-void PictureBox::setProperty(std::string_view name, const Variant& value) {
-    if (runtime::equalsNoCase(name, "Picture")) return setPicture(runtime::toText(value));
-    Control::setProperty(name, value);
+const runtime::MemberTable& PictureBox::memberTable() const {
+    static const runtime::MemberTable table = runtime::Members<PictureBox>(Control::memberTable())
+                                                  .property("Picture", &PictureBox::picture, &PictureBox::setPicture);
+    return table;
 }
 
 Image::Image() : Control("Image") {}
 
-Variant Image::getProperty(std::string_view name) {
-    if (runtime::equalsNoCase(name, "Picture")) return picture_;
-    if (runtime::equalsNoCase(name, "Stretch")) return stretch_;
-    return Control::getProperty(name);
-}
-
-void Image::setProperty(std::string_view name, const Variant& value) {
-    if (runtime::equalsNoCase(name, "Picture")) return setPicture(runtime::toText(value));
-    if (runtime::equalsNoCase(name, "Stretch")) return setStretch(runtime::toBoolean(value));
-    Control::setProperty(name, value);
+const runtime::MemberTable& Image::memberTable() const {
+    static const runtime::MemberTable table = runtime::Members<Image>(Control::memberTable())
+                                                  .property("Picture", &Image::picture, &Image::setPicture)
+                                                  .property("Stretch", &Image::stretch, &Image::setStretch);
+    return table;
 }
 
 Line::Line() : Control("Line") {}
@@ -73,22 +53,23 @@ void Line::setEnds(double x1, double y1, double x2, double y2) {
     y2_ = y2;
 }
 
-Variant Line::getProperty(std::string_view name) {
-    if (runtime::equalsNoCase(name, "X1")) return x1_;
-    if (runtime::equalsNoCase(name, "Y1")) return y1_;
-    if (runtime::equalsNoCase(name, "X2")) return x2_;
-    if (runtime::equalsNoCase(name, "Y2")) return y2_;
-    if (runtime::equalsNoCase(name, "BorderColor")) return static_cast<std::int64_t>(borderColor_);
-    return Control::getProperty(name);
-}
-
-void Line::setProperty(std::string_view name, const Variant& value) {
-    if (runtime::equalsNoCase(name, "X1")) return setEnds(runtime::toDouble(value), y1_, x2_, y2_);
-    if (runtime::equalsNoCase(name, "Y1")) return setEnds(x1_, runtime::toDouble(value), x2_, y2_);
-    if (runtime::equalsNoCase(name, "X2")) return setEnds(x1_, y1_, runtime::toDouble(value), y2_);
-    if (runtime::equalsNoCase(name, "Y2")) return setEnds(x1_, y1_, x2_, runtime::toDouble(value));
-    if (runtime::equalsNoCase(name, "BorderColor")) return setBorderColor(static_cast<Color>(runtime::toLong(value)));
-    Control::setProperty(name, value);
+const runtime::MemberTable& Line::memberTable() const {
+    static const runtime::MemberTable table =
+        runtime::Members<Line>(Control::memberTable())
+            .property("X1", &Line::x1_, [](Line& line, const Variant& value) {
+                line.setEnds(runtime::toDouble(value), line.y1_, line.x2_, line.y2_);
+            })
+            .property("Y1", &Line::y1_, [](Line& line, const Variant& value) {
+                line.setEnds(line.x1_, runtime::toDouble(value), line.x2_, line.y2_);
+            })
+            .property("X2", &Line::x2_, [](Line& line, const Variant& value) {
+                line.setEnds(line.x1_, line.y1_, runtime::toDouble(value), line.y2_);
+            })
+            .property("Y2", &Line::y2_, [](Line& line, const Variant& value) {
+                line.setEnds(line.x1_, line.y1_, line.x2_, runtime::toDouble(value));
+            })
+            .property("BorderColor", &Line::borderColor, &Line::setBorderColor);
+    return table;
 }
 
 }  // namespace ui

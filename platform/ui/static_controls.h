@@ -26,8 +26,8 @@ public:
     int borderStyle() const { return borderStyle_; }
     void setBorderStyle(int style) { borderStyle_ = style; }
 
-    runtime::Variant getProperty(std::string_view name) override;
-    void setProperty(std::string_view name, const runtime::Variant& value) override;
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     std::string caption_;
@@ -44,8 +44,8 @@ public:
     void setCaption(std::string caption) { caption_ = std::move(caption); }
     bool isContainer() const override { return true; }
 
-    runtime::Variant getProperty(std::string_view name) override;
-    void setProperty(std::string_view name, const runtime::Variant& value) override;
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     std::string caption_;
@@ -60,8 +60,8 @@ public:
     bool isContainer() const override { return true; }
     bool takesFocus() const override { return true; }
 
-    runtime::Variant getProperty(std::string_view name) override;
-    void setProperty(std::string_view name, const runtime::Variant& value) override;
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     std::string picture_;
@@ -76,8 +76,8 @@ public:
     bool stretch() const { return stretch_; }
     void setStretch(bool stretch) { stretch_ = stretch; }
 
-    runtime::Variant getProperty(std::string_view name) override;
-    void setProperty(std::string_view name, const runtime::Variant& value) override;
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     std::string picture_;
@@ -96,8 +96,8 @@ public:
     Color borderColor() const { return borderColor_; }
     void setBorderColor(Color color) { borderColor_ = color; }
 
-    runtime::Variant getProperty(std::string_view name) override;
-    void setProperty(std::string_view name, const runtime::Variant& value) override;
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     double x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;

@@ -1,7 +1,6 @@
 #include "platform/ui/text_box.h"
-#include "platform/runtime/text.h"
-#include "platform/runtime/convert.h"
 
+#include "platform/runtime/members.h"
 #include "platform/ui/detail/names.h"
 #include "platform/ui/detail/utf8.h"
 #include "platform/ui/errors.h"
@@ -91,26 +90,16 @@ void TextBox::acceptKey(int keyAscii) {
     replaceSelection(std::u32string(1, static_cast<char32_t>(keyAscii)));
 }
 
-Variant TextBox::getProperty(std::string_view name) {
-    if (runtime::equalsNoCase(name, "Text")) return text();
-    if (runtime::equalsNoCase(name, "MaxLength")) return maxLength_;
-    if (runtime::equalsNoCase(name, "Locked")) return locked_;
-    if (runtime::equalsNoCase(name, "SelStart")) return selStart_;
-    if (runtime::equalsNoCase(name, "SelLength")) return selLength_;
-    if (runtime::equalsNoCase(name, "SelText")) return selText();
-    if (runtime::equalsNoCase(name, "Alignment")) return alignment_;
-    return Control::getProperty(name);
-}
-
-void TextBox::setProperty(std::string_view name, const Variant& value) {
-    if (runtime::equalsNoCase(name, "Text")) return setText(runtime::toText(value));
-    if (runtime::equalsNoCase(name, "MaxLength")) return setMaxLength(static_cast<int>(runtime::toLong(value)));
-    if (runtime::equalsNoCase(name, "Locked")) return setLocked(runtime::toBoolean(value));
-    if (runtime::equalsNoCase(name, "SelStart")) return setSelStart(static_cast<int>(runtime::toLong(value)));
-    if (runtime::equalsNoCase(name, "SelLength")) return setSelLength(static_cast<int>(runtime::toLong(value)));
-    if (runtime::equalsNoCase(name, "SelText")) return setSelText(runtime::toText(value));
-    if (runtime::equalsNoCase(name, "Alignment")) return setAlignment(static_cast<int>(runtime::toLong(value)));
-    Control::setProperty(name, value);
+const runtime::MemberTable& TextBox::memberTable() const {
+    static const runtime::MemberTable table = runtime::Members<TextBox>(Control::memberTable())
+                                                  .property("Text", &TextBox::text, &TextBox::setText)
+                                                  .property("MaxLength", &TextBox::maxLength, &TextBox::setMaxLength)
+                                                  .property("Locked", &TextBox::locked, &TextBox::setLocked)
+                                                  .property("SelStart", &TextBox::selStart, &TextBox::setSelStart)
+                                                  .property("SelLength", &TextBox::selLength, &TextBox::setSelLength)
+                                                  .property("SelText", &TextBox::selText, &TextBox::setSelText)
+                                                  .property("Alignment", &TextBox::alignment, &TextBox::setAlignment);
+    return table;
 }
 
 }  // namespace ui

@@ -40,10 +40,10 @@ public:
     runtime::Event<> onChange;
 
     bool takesFocus() const override { return true; }
-    runtime::Variant getProperty(std::string_view name) override;
-    void setProperty(std::string_view name, const runtime::Variant& value) override;
 
 protected:
+    const runtime::MemberTable& memberTable() const override;
+
     void acceptKey(int keyAscii) override;
     bool wantsKey(int keyAscii) const override { return multiLine_ && keyAscii == vbKeyReturn; }
 

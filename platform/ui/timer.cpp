@@ -1,7 +1,6 @@
 #include "platform/ui/timer.h"
-#include "platform/runtime/convert.h"
-#include "platform/runtime/text.h"
 
+#include "platform/runtime/members.h"
 #include "platform/ui/detail/names.h"
 #include "platform/ui/errors.h"
 #include "platform/win/clock.h"
@@ -42,14 +41,10 @@ void Timer::fire() {
     onTimer.raise();
 }
 
-runtime::Variant Timer::getProperty(std::string_view name) {
-    if (runtime::equalsNoCase(name, "Interval")) return interval_;
-    return Control::getProperty(name);
-}
-
-void Timer::setProperty(std::string_view name, const runtime::Variant& value) {
-    if (runtime::equalsNoCase(name, "Interval")) return setInterval(static_cast<int>(runtime::toLong(value)));
-    Control::setProperty(name, value);
+const runtime::MemberTable& Timer::memberTable() const {
+    static const runtime::MemberTable table = runtime::Members<Timer>(Control::memberTable())
+                                                  .property("Interval", &Timer::interval, &Timer::setInterval);
+    return table;
 }
 
 }  // namespace ui

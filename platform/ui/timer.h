@@ -21,8 +21,8 @@ public:
 
     runtime::Event<> onTimer;
 
-    runtime::Variant getProperty(std::string_view name) override;
-    void setProperty(std::string_view name, const runtime::Variant& value) override;
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     friend class Desktop;

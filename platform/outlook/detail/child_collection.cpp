@@ -2,7 +2,6 @@
 
 #include "platform/outlook/detail/owner.h"
 #include "platform/outlook/item.h"
-#include "platform/runtime/error.h"
 
 namespace outlook::detail {
 
@@ -11,10 +10,5 @@ std::shared_ptr<Item> checkedOwner(const std::weak_ptr<Item>& owner) { return ow
 std::size_t checkedIndex(std::size_t position, std::size_t count) { return indexOf(position, count); }
 
 void markChanged(Item& owner) { owner.markChanged(); }
-
-const runtime::Variant& requiredArgument(const std::vector<runtime::Variant>& args, std::size_t at) {
-    if (args.size() <= at) runtime::raise(runtime::err::InvalidCall);
-    return args[at];
-}
 
 }  // namespace outlook::detail

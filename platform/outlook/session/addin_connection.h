@@ -30,7 +30,8 @@ public:
     bool connected() const { return connected_; }
     void setConnected(bool connected) { connected_ = connected; }
 
-    runtime::Variant getProperty(std::string_view name) override;
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     std::string progId_;

@@ -2,17 +2,16 @@
 
 #include "platform/outlook/session/addin_list.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/members.h"
 #include "platform/runtime/registry.h"
 #include "platform/runtime/skip.h"
-#include "platform/runtime/text.h"
 
 namespace outlook {
 
-runtime::Variant AddIn::getProperty(std::string_view name) {
-    const std::string key = runtime::foldCase(name);
-    if (key == "progid") return progId_;
-    if (key == "connect") return connected_;
-    return Object::getProperty(name);
+const runtime::MemberTable& AddIn::memberTable() const {
+    static const runtime::MemberTable table =
+        runtime::Members<AddIn>().property("ProgId", &AddIn::progId).property("Connect", &AddIn::connected);
+    return table;
 }
 
 void AddInHost::connect(const std::shared_ptr<Application>& application, ConnectMode mode) {

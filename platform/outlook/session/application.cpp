@@ -3,17 +3,17 @@
 #include "platform/outlook/folder.h"
 #include "platform/outlook/import/mime_import.h"
 #include "platform/outlook/item.h"
-#include "platform/outlook/namespace.h"
 #include "platform/outlook/items.h"
+#include "platform/outlook/namespace.h"
 #include "platform/outlook/recipients.h"
 #include "platform/outlook/session/builtin_controls.h"
 #include "platform/outlook/session/command_bars.h"
-#include "platform/outlook/session/form_template.h"
-#include "platform/outlook/session/outlook_bar.h"
 #include "platform/outlook/session/explorer.h"
+#include "platform/outlook/session/form_template.h"
 #include "platform/outlook/session/inspector.h"
-#include "platform/runtime/convert.h"
+#include "platform/outlook/session/outlook_bar.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/members.h"
 #include "platform/runtime/skip.h"
 #include "platform/runtime/text.h"
 #include "platform/ui/desktop.h"
@@ -262,36 +262,36 @@ void Application::terminate() {
     runningRegistration_.revoke();
 }
 
-runtime::Variant Application::getProperty(std::string_view name) {
-    const std::string key = runtime::foldCase(name);
-    if (key == "name") return std::string(ClientTitle);
-    if (key == "version") return "9.0";
-    if (key == "explorers") return explorers_;
-    if (key == "inspectors") return inspectors_;
-    if (key == "commandbars") return commandBars_;
-    if (key == "activeexplorer") return activeExplorer() ? runtime::Variant(activeExplorer()) : runtime::Variant();
-    if (key == "activeinspector") return activeInspector() ? runtime::Variant(activeInspector()) : runtime::Variant();
-    return Object::getProperty(name);
-}
-
-runtime::Variant Application::invoke(std::string_view method, std::vector<runtime::Variant>& args) {
-    const std::string key = runtime::foldCase(method);
-    if (key == "getnamespace" && !args.empty()) return getNamespace(runtime::toText(args[0]));
-    if (key == "createitem" && !args.empty()) return createItem(static_cast<ItemType>(runtime::toLong(args[0])));
-    if (key == "createitemfromtemplate" && !args.empty()) {
-        FolderPtr folder;
-        if (args.size() > 1 && args[1].isObject()) {
-            folder = std::dynamic_pointer_cast<Folder>(args[1].asObject());
-            if (!folder) runtime::raise(runtime::err::TypeMismatch);
-        }
-        return createItemFromTemplate(runtime::toText(args[0]), folder);
-    }
-    if (key == "activeexplorer" || key == "activeinspector") return getProperty(method);
-    if (key == "quit") {
-        quit();
-        return {};
-    }
-    return Object::invoke(method, args);
+const runtime::MemberTable& Application::memberTable() const {
+    // Without a window of the kind, Empty rather than Nothing.
+    auto activeExplorer = [](Application& application) {
+        return application.activeExplorer() ? runtime::Variant(application.activeExplorer()) : runtime::Variant();
+    };
+    auto activeInspector = [](Application& application) {
+        return application.activeInspector() ? runtime::Variant(application.activeInspector()) : runtime::Variant();
+    };
+    static const runtime::MemberTable table =
+        runtime::Members<Application>()
+            .property("Name", [](Application&) { return std::string(ClientTitle); })
+            .property("Version", [](Application&) { return "9.0"; })
+            .property("Explorers", &Application::explorers)
+            .property("Inspectors", &Application::inspectors)
+            .property("CommandBars", &Application::commandBars)
+            .property("ActiveExplorer", activeExplorer)
+            .property("ActiveInspector", activeInspector)
+            .method("ActiveExplorer", activeExplorer)
+            .method("ActiveInspector", activeInspector)
+            .method("GetNamespace", &Application::getNamespace, runtime::Arity{1})
+            .method("CreateItem", &Application::createItem, runtime::Arity{1})
+            .method("CreateItemFromTemplate",
+                    [](Application& application, runtime::Arguments& args) {
+                        FolderPtr folder;
+                        if (args.count() > 1 && args[1].isObject()) folder = args.required<FolderPtr>(1);
+                        return application.createItemFromTemplate(args.required<std::string>(0), folder);
+                    },
+                    runtime::Arity{1})
+            .method("Quit", [](Application& application) { application.quit(); });
+    return table;
 }
 
 }  // namespace outlook

@@ -100,12 +100,12 @@ public:
     // windows still open go without events or questions.
     void terminate();
 
-    runtime::Variant getProperty(std::string_view name) override;
-    runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override;
-
     // For the windows of the session.
     std::uint64_t nextActivation() { return ++activations_; }
     void windowClosed();
+
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     std::shared_ptr<Application> self();

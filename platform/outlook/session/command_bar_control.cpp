@@ -2,8 +2,8 @@
 
 #include "platform/outlook/session/builtin_controls.h"
 #include "platform/outlook/session/detail/command_bars_context.h"
-#include "platform/runtime/convert.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/members.h"
 #include "platform/runtime/text.h"
 #include "platform/ui/user_failure.h"
 
@@ -232,54 +232,29 @@ void CommandBarControl::forget() {
     for (auto& inner : popupBar_->controls_) inner->forget();
 }
 
-Variant CommandBarControl::getProperty(std::string_view name) {
-    const std::string key = runtime::foldCase(name);
-    if (key == "caption") return caption();
-    if (key == "tag") return tag();
-    if (key == "tooltiptext") return toolTipText();
-    if (key == "faceid") return faceId();
-    if (key == "style") return static_cast<int>(style());
-    if (key == "begingroup") return beginGroup();
-    if (key == "onaction") return onAction();
-    if (key == "parameter") return parameter();
-    if (key == "visible") return visible();
-    if (key == "enabled") return enabled();
-    if (key == "id") return id();
-    if (key == "type") return static_cast<int>(type());
-    if (key == "builtin") return builtIn();
-    if (key == "index") return static_cast<std::int64_t>(index());
-    if (key == "parent") return Variant(runtime::ObjectPtr(parent()));
-    if (key == "commandbar") return Variant(runtime::ObjectPtr(commandBar()));
-    if (key == "controls") return Variant(runtime::ObjectPtr(controls()));
-    return Object::getProperty(name);
-}
-
-void CommandBarControl::setProperty(std::string_view name, const Variant& value) {
-    const std::string key = runtime::foldCase(name);
-    if (key == "caption") return setCaption(runtime::toText(value));
-    if (key == "tag") return setTag(runtime::toText(value));
-    if (key == "tooltiptext") return setToolTipText(runtime::toText(value));
-    if (key == "faceid") return setFaceId(static_cast<int>(runtime::toLong(value)));
-    if (key == "style") return setStyle(static_cast<ButtonStyle>(runtime::toLong(value)));
-    if (key == "begingroup") return setBeginGroup(runtime::toBoolean(value));
-    if (key == "onaction") return setOnAction(runtime::toText(value));
-    if (key == "parameter") return setParameter(runtime::toText(value));
-    if (key == "visible") return setVisible(runtime::toBoolean(value));
-    if (key == "enabled") return setEnabled(runtime::toBoolean(value));
-    Object::setProperty(name, value);
-}
-
-Variant CommandBarControl::invoke(std::string_view method, std::vector<Variant>& args) {
-    const std::string key = runtime::foldCase(method);
-    if (key == "delete") {
-        remove();
-        return {};
-    }
-    if (key == "execute") {
-        execute();
-        return {};
-    }
-    return Object::invoke(method, args);
+const runtime::MemberTable& CommandBarControl::memberTable() const {
+    static const runtime::MemberTable table =
+        runtime::Members<CommandBarControl>()
+            .property("Caption", &CommandBarControl::caption, &CommandBarControl::setCaption)
+            .property("Tag", &CommandBarControl::tag, &CommandBarControl::setTag)
+            .property("ToolTipText", &CommandBarControl::toolTipText, &CommandBarControl::setToolTipText)
+            .property("FaceId", &CommandBarControl::faceId, &CommandBarControl::setFaceId)
+            .property("Style", &CommandBarControl::style, &CommandBarControl::setStyle)
+            .property("BeginGroup", &CommandBarControl::beginGroup, &CommandBarControl::setBeginGroup)
+            .property("OnAction", &CommandBarControl::onAction, &CommandBarControl::setOnAction)
+            .property("Parameter", &CommandBarControl::parameter, &CommandBarControl::setParameter)
+            .property("Visible", &CommandBarControl::visible, &CommandBarControl::setVisible)
+            .property("Enabled", &CommandBarControl::enabled, &CommandBarControl::setEnabled)
+            .property("Id", &CommandBarControl::id)
+            .property("Type", &CommandBarControl::type)
+            .property("BuiltIn", &CommandBarControl::builtIn)
+            .property("Index", &CommandBarControl::index)
+            .property("Parent", &CommandBarControl::parent)
+            .property("CommandBar", &CommandBarControl::commandBar)
+            .property("Controls", &CommandBarControl::controls)
+            .method("Delete", &CommandBarControl::remove)
+            .method("Execute", &CommandBarControl::execute);
+    return table;
 }
 
 // --- CommandBarControls ---
@@ -336,28 +311,20 @@ CommandBarControlPtr CommandBarControls::add(ControlType type, int id, std::stri
     return control;
 }
 
-Variant CommandBarControls::getProperty(std::string_view name) {
-    if (runtime::equalsNoCase(name, "Count")) return static_cast<std::int64_t>(count());
-    return Object::getProperty(name);
-}
-
-Variant CommandBarControls::invoke(std::string_view method, std::vector<Variant>& args) {
-    const std::string key = runtime::foldCase(method);
-    auto arg = [&](std::size_t i) { return i < args.size() && !args[i].isEmpty() ? args[i] : Variant(); };
-    if (key == "item") {
-        if (args.empty()) runtime::raise(runtime::err::InvalidCall);
-        if (args[0].kind() == runtime::VariantKind::String) return Variant(runtime::ObjectPtr(item(args[0].asString())));
-        return Variant(runtime::ObjectPtr(item(runtime::toLong(args[0]))));
-    }
-    if (key == "add") {
-        const auto type = arg(0).isEmpty() ? ControlType::Button : static_cast<ControlType>(runtime::toLong(arg(0)));
-        const int id = arg(1).isEmpty() ? CustomControlId : static_cast<int>(runtime::toLong(arg(1)));
-        const std::string parameter = arg(2).isEmpty() ? std::string() : runtime::toText(arg(2));
-        const auto before = arg(3).isEmpty() ? std::size_t{0} : static_cast<std::size_t>(runtime::toLong(arg(3)));
-        const bool temporary = !arg(4).isEmpty() && runtime::toBoolean(arg(4));
-        return Variant(runtime::ObjectPtr(add(type, id, parameter, before, temporary)));
-    }
-    return Object::invoke(method, args);
+const runtime::MemberTable& CommandBarControls::memberTable() const {
+    static const runtime::MemberTable table =
+        runtime::Members<CommandBarControls>()
+            .property("Count", &CommandBarControls::count)
+            .method("Item", &CommandBarControls::item)
+            .method("Add", [](CommandBarControls& controls, runtime::Arguments& args) {
+                const auto type = args.optional<ControlType>(0, ControlType::Button);
+                const int id = args.optional<int>(1, CustomControlId);
+                const std::string parameter = args.optional<std::string>(2, {});
+                const auto before = args.optional<std::size_t>(3, 0);
+                const bool temporary = args.optional<bool>(4, false);
+                return controls.add(type, id, parameter, before, temporary);
+            });
+    return table;
 }
 
 }  // namespace outlook

@@ -3,8 +3,8 @@
 #include "platform/outlook/namespace.h"
 #include "platform/outlook/session/builtin_controls.h"
 #include "platform/outlook/session/detail/command_bars_context.h"
-#include "platform/runtime/convert.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/members.h"
 #include "platform/runtime/text.h"
 
 #include <algorithm>
@@ -45,16 +45,13 @@ CommandBarControlPtr findIn(const std::vector<CommandBarControlPtr>& controls, c
 
 // FindControl's arguments as a late-bound caller gives them: type, id, tag, visible. The tag's
 // text lives in the arguments.
-ControlQuery queryOf(const std::vector<Variant>& args) {
-    auto given = [&](std::size_t i) { return i < args.size() && !args[i].isEmpty(); };
-    ControlQuery query{std::nullopt, std::nullopt, {}, false};
-    if (given(0)) query.type = static_cast<ControlType>(runtime::toLong(args[0]));
-    if (given(1)) query.id = static_cast<int>(runtime::toLong(args[1]));
-    if (given(2)) {
-        if (args[2].kind() != runtime::VariantKind::String) runtime::raise(runtime::err::TypeMismatch);
+ControlQuery queryOf(const runtime::Arguments& args) {
+    ControlQuery query{args.optional<ControlType>(0), args.optional<int>(1), {}, false};
+    if (args.given(2)) {
+        if (!args.isText(2)) runtime::raise(runtime::err::TypeMismatch);
         query.tag = args[2].asString();
     }
-    query.visibleOnly = given(3) && runtime::toBoolean(args[3]);
+    query.visibleOnly = args.optional<bool>(3, false);
     return query;
 }
 
@@ -161,40 +158,25 @@ void CommandBar::remove() {
     if (context) std::erase_if(context->bars, [&](const CommandBarPtr& b) { return b.get() == this; });
 }
 
-Variant CommandBar::getProperty(std::string_view name) {
-    const std::string key = runtime::foldCase(name);
-    if (key == "name" || key == "namelocal") return this->name();
-    if (key == "controls") return controls();
-    if (key == "visible") return visible();
-    if (key == "enabled") return enabled();
-    if (key == "position") return static_cast<int>(position());
-    if (key == "type") return static_cast<int>(type_);
-    if (key == "builtin") return builtIn_;
-    if (key == "index") return static_cast<std::int64_t>(index());
-    return Object::getProperty(name);
-}
-
-void CommandBar::setProperty(std::string_view name, const Variant& value) {
-    const std::string key = runtime::foldCase(name);
-    if (key == "visible") return setVisible(runtime::toBoolean(value));
-    if (key == "enabled") return setEnabled(runtime::toBoolean(value));
-    if (key == "position") return setPosition(static_cast<BarPosition>(runtime::toLong(value)));
-    Object::setProperty(name, value);
-}
-
-Variant CommandBar::invoke(std::string_view method, std::vector<Variant>& args) {
-    const std::string key = runtime::foldCase(method);
-    if (key == "delete") {
-        remove();
-        return {};
-    }
-    if (key == "findcontrol") {
-        auto arg = [&](std::size_t i) { return i < args.size() && !args[i].isEmpty() ? args[i] : Variant(); };
-        const ControlQuery query = queryOf(args);
-        const bool recursive = !arg(4).isEmpty() && runtime::toBoolean(arg(4));
-        return Variant(runtime::ObjectPtr(findControl(query.type, query.id, query.tag, query.visibleOnly, recursive)));
-    }
-    return Object::invoke(method, args);
+const runtime::MemberTable& CommandBar::memberTable() const {
+    static const runtime::MemberTable table =
+        runtime::Members<CommandBar>()
+            .property("Name", &CommandBar::name)
+            .property("NameLocal", &CommandBar::name)
+            .property("Controls", &CommandBar::controls)
+            .property("Visible", &CommandBar::visible, &CommandBar::setVisible)
+            .property("Enabled", &CommandBar::enabled, &CommandBar::setEnabled)
+            .property("Position", &CommandBar::position, &CommandBar::setPosition)
+            .property("Type", &CommandBar::type)
+            .property("BuiltIn", &CommandBar::builtIn)
+            .property("Index", &CommandBar::index)
+            .method("Delete", &CommandBar::remove)
+            .method("FindControl", [](CommandBar& bar, runtime::Arguments& args) {
+                const ControlQuery query = queryOf(args);
+                const bool recursive = args.optional<bool>(4, false);
+                return bar.findControl(query.type, query.id, query.tag, query.visibleOnly, recursive);
+            });
+    return table;
 }
 
 // --- CommandBars ---
@@ -289,33 +271,25 @@ CommandBarControlPtr CommandBars::findByCaption(std::string_view caption) const 
 
 void CommandBars::setBuiltInAction(int id, std::function<void()> action) { context_->builtInActions[id] = std::move(action); }
 
-Variant CommandBars::getProperty(std::string_view name) {
-    const std::string key = runtime::foldCase(name);
-    if (key == "count") return static_cast<std::int64_t>(count());
-    if (key == "activemenubar") return Variant(runtime::ObjectPtr(activeMenuBar()));
-    return Object::getProperty(name);
-}
-
-Variant CommandBars::invoke(std::string_view method, std::vector<Variant>& args) {
-    const std::string key = runtime::foldCase(method);
-    auto arg = [&](std::size_t i) { return i < args.size() && !args[i].isEmpty() ? args[i] : Variant(); };
-    if (key == "item") {
-        if (args.empty()) runtime::raise(runtime::err::InvalidCall);
-        if (args[0].kind() == runtime::VariantKind::String) return Variant(runtime::ObjectPtr(item(args[0].asString())));
-        return Variant(runtime::ObjectPtr(item(runtime::toLong(args[0]))));
-    }
-    if (key == "add") {
-        const std::string name = arg(0).isEmpty() ? std::string() : runtime::toText(arg(0));
-        const auto position = arg(1).isEmpty() ? BarPosition::Top : static_cast<BarPosition>(runtime::toLong(arg(1)));
-        const bool menuBar = !arg(2).isEmpty() && runtime::toBoolean(arg(2));
-        const bool temporary = !arg(3).isEmpty() && runtime::toBoolean(arg(3));
-        return Variant(runtime::ObjectPtr(add(name, position, menuBar, temporary)));
-    }
-    if (key == "findcontrol") {
-        const ControlQuery query = queryOf(args);
-        return Variant(runtime::ObjectPtr(findControl(query.type, query.id, query.tag, query.visibleOnly)));
-    }
-    return Object::invoke(method, args);
+const runtime::MemberTable& CommandBars::memberTable() const {
+    static const runtime::MemberTable table =
+        runtime::Members<CommandBars>()
+            .property("Count", &CommandBars::count)
+            .property("ActiveMenuBar", &CommandBars::activeMenuBar)
+            .method("Item", &CommandBars::item)
+            .method("Add",
+                    [](CommandBars& bars, runtime::Arguments& args) {
+                        const std::string name = args.optional<std::string>(0, {});
+                        const auto position = args.optional<BarPosition>(1, BarPosition::Top);
+                        const bool menuBar = args.optional<bool>(2, false);
+                        const bool temporary = args.optional<bool>(3, false);
+                        return bars.add(name, position, menuBar, temporary);
+                    })
+            .method("FindControl", [](CommandBars& bars, runtime::Arguments& args) {
+                const ControlQuery query = queryOf(args);
+                return bars.findControl(query.type, query.id, query.tag, query.visibleOnly);
+            });
+    return table;
 }
 
 }  // namespace outlook

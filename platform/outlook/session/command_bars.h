@@ -106,10 +106,6 @@ public:
     std::string plainCaption() const;
     bool shownToUser() const;
 
-    runtime::Variant getProperty(std::string_view name) override;
-    void setProperty(std::string_view name, const runtime::Variant& value) override;
-    runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override;
-
     struct State {
         std::string caption, tag, toolTipText, onAction, parameter;
         int faceId = 0;
@@ -117,6 +113,9 @@ public:
         bool beginGroup = false, visible = true, enabled = true;
     };
     const State& state() const { return state_; }
+
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     friend class CommandBar;
@@ -154,8 +153,8 @@ public:
                              std::string parameter = {}, std::size_t before = 0, bool temporary = false);
     std::vector<CommandBarControlPtr> list() const;
 
-    runtime::Variant getProperty(std::string_view name) override;
-    runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override;
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     CommandBarPtr bar_;
@@ -194,9 +193,8 @@ public:
     // A built-in bar cannot be deleted (5).
     void remove();
 
-    runtime::Variant getProperty(std::string_view name) override;
-    void setProperty(std::string_view name, const runtime::Variant& value) override;
-    runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override;
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     friend class CommandBars;
@@ -252,8 +250,8 @@ public:
     // What the built-in control with this identifier does when clicked and not cancelled.
     void setBuiltInAction(int id, std::function<void()> action);
 
-    runtime::Variant getProperty(std::string_view name) override;
-    runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override;
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     std::shared_ptr<detail::CommandBarsContext> context_;

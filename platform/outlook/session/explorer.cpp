@@ -8,6 +8,7 @@
 #include "platform/outlook/session/outlook_bar.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/members.h"
 #include "platform/runtime/text.h"
 #include "platform/ui/user_failure.h"
 
@@ -27,16 +28,11 @@ runtime::Variant objectOrNothing(const runtime::ObjectPtr& object) {
 
 ItemPtr Selection::item(std::size_t position) const { return items_[detail::indexOf(position, items_.size())]; }
 
-runtime::Variant Selection::getProperty(std::string_view name) {
-    if (runtime::equalsNoCase(name, "Count")) return static_cast<std::int64_t>(count());
-    return Object::getProperty(name);
-}
-
-runtime::Variant Selection::invoke(std::string_view method, std::vector<runtime::Variant>& args) {
-    if (runtime::equalsNoCase(method, "Item") && !args.empty()) {
-        return item(static_cast<std::size_t>(runtime::toLong(args[0])));
-    }
-    return Object::invoke(method, args);
+const runtime::MemberTable& Selection::memberTable() const {
+    static const runtime::MemberTable table = runtime::Members<Selection>()
+                                                  .property("Count", &Selection::count)
+                                                  .method("Item", &Selection::item, runtime::Arity{1});
+    return table;
 }
 
 runtime::ObjectPtr Panes::item(const runtime::Variant& at) const {
@@ -50,14 +46,11 @@ runtime::ObjectPtr Panes::item(const runtime::Variant& at) const {
     return outlookBar_;
 }
 
-runtime::Variant Panes::getProperty(std::string_view name) {
-    if (runtime::equalsNoCase(name, "Count")) return static_cast<std::int64_t>(count());
-    return Object::getProperty(name);
-}
-
-runtime::Variant Panes::invoke(std::string_view method, std::vector<runtime::Variant>& args) {
-    if (runtime::equalsNoCase(method, "Item") && !args.empty()) return item(args[0]);
-    return Object::invoke(method, args);
+const runtime::MemberTable& Panes::memberTable() const {
+    static const runtime::MemberTable table = runtime::Members<Panes>()
+                                                  .property("Count", &Panes::count)
+                                                  .method("Item", &Panes::item, runtime::Arity{1});
+    return table;
 }
 
 Explorer::Explorer(Key, std::weak_ptr<Application> application, FolderPtr folder)
@@ -154,41 +147,19 @@ void Explorer::destroyWindow() {
     window_ = win::NoWindow;
 }
 
-runtime::Variant Explorer::getProperty(std::string_view name) {
-    const std::string key = runtime::foldCase(name);
-    if (key == "caption") return caption();
-    if (key == "currentfolder") return objectOrNothing(folder_);
-    if (key == "selection") return selection();
-    if (key == "commandbars") return commandBars();
-    if (key == "panes") return panes();
-    return Object::getProperty(name);
-}
-
-void Explorer::setProperty(std::string_view name, const runtime::Variant& value) {
-    if (runtime::equalsNoCase(name, "CurrentFolder")) {
-        auto folder = std::dynamic_pointer_cast<Folder>(value.asObject());
-        if (!folder) runtime::raise(runtime::err::TypeMismatch);
-        setCurrentFolder(folder);
-        return;
-    }
-    Object::setProperty(name, value);
-}
-
-runtime::Variant Explorer::invoke(std::string_view method, std::vector<runtime::Variant>& args) {
-    const std::string key = runtime::foldCase(method);
-    if (key == "activate") {
-        activate();
-        return {};
-    }
-    if (key == "display") {
-        display();
-        return {};
-    }
-    if (key == "close") {
-        close();
-        return {};
-    }
-    return Object::invoke(method, args);
+const runtime::MemberTable& Explorer::memberTable() const {
+    static const runtime::MemberTable table =
+        runtime::Members<Explorer>()
+            .property("Caption", &Explorer::caption)
+            .property("CurrentFolder", [](Explorer& explorer) { return objectOrNothing(explorer.currentFolder()); },
+                      &Explorer::setCurrentFolder)
+            .property("Selection", &Explorer::selection)
+            .property("CommandBars", &Explorer::commandBars)
+            .property("Panes", &Explorer::panes)
+            .method("Activate", &Explorer::activate)
+            .method("Display", &Explorer::display)
+            .method("Close", &Explorer::close);
+    return table;
 }
 
 ExplorerPtr Explorers::item(std::size_t position) const { return list_[detail::indexOf(position, list_.size())]; }
@@ -200,20 +171,12 @@ ExplorerPtr Explorers::add(const FolderPtr& folder) {
     return Explorer::create(application, folder);
 }
 
-runtime::Variant Explorers::getProperty(std::string_view name) {
-    if (runtime::equalsNoCase(name, "Count")) return static_cast<std::int64_t>(count());
-    return Object::getProperty(name);
-}
-
-runtime::Variant Explorers::invoke(std::string_view method, std::vector<runtime::Variant>& args) {
-    const std::string key = runtime::foldCase(method);
-    if (key == "item" && !args.empty()) return item(static_cast<std::size_t>(runtime::toLong(args[0])));
-    if (key == "add" && !args.empty()) {
-        auto folder = std::dynamic_pointer_cast<Folder>(args[0].asObject());
-        if (!folder) runtime::raise(runtime::err::TypeMismatch);
-        return add(folder);
-    }
-    return Object::invoke(method, args);
+const runtime::MemberTable& Explorers::memberTable() const {
+    static const runtime::MemberTable table = runtime::Members<Explorers>()
+                                                  .property("Count", &Explorers::count)
+                                                  .method("Item", &Explorers::item, runtime::Arity{1})
+                                                  .method("Add", &Explorers::add, runtime::Arity{1});
+    return table;
 }
 
 }  // namespace outlook

@@ -37,8 +37,8 @@ public:
     ItemPtr item(std::size_t position) const;  // out of range raises 9
     const std::vector<ItemPtr>& list() const { return items_; }
 
-    runtime::Variant getProperty(std::string_view name) override;
-    runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override;
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     std::vector<ItemPtr> items_;
@@ -55,8 +55,8 @@ public:
     runtime::ObjectPtr item(const runtime::Variant& at) const;
     const std::shared_ptr<OutlookBarPane>& outlookBar() const { return outlookBar_; }
 
-    runtime::Variant getProperty(std::string_view name) override;
-    runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override;
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     std::shared_ptr<OutlookBarPane> outlookBar_;
@@ -102,9 +102,8 @@ public:
     void activate();
     void close();
 
-    runtime::Variant getProperty(std::string_view name) override;
-    void setProperty(std::string_view name, const runtime::Variant& value) override;
-    runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override;
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     friend class Application;
@@ -133,8 +132,8 @@ public:
     // A new main window on the folder, not shown until Display; it joins the list when shown.
     ExplorerPtr add(const FolderPtr& folder);
 
-    runtime::Variant getProperty(std::string_view name) override;
-    runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override;
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     friend class Application;

@@ -4,6 +4,7 @@
 #include "platform/outlook/session/item_form.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/members.h"
 #include "platform/runtime/registry.h"
 #include "platform/runtime/skip.h"
 #include "platform/runtime/text.h"
@@ -113,38 +114,36 @@ void PageControl::setTabIndex(int index) {
     order.insert(order.begin() + static_cast<std::ptrdiff_t>(at), this);
 }
 
+void PageControl::rename(std::string name) {
+    if (runtime::trim(name).empty()) runtime::raise(runtime::err::InvalidCall, "A control needs a name.");
+    if (owner_ && !runtime::equalsNoCase(name, name_) && owner_->find(name)) runtime::raise(runtime::err::DuplicateKey);
+    name_ = std::move(name);
+}
+
 Variant PageControl::getProperty(std::string_view name) {
-    const std::string key = runtime::foldCase(name);
-    if (key == "name") return name_;
-    if (key == "left") return left();
-    if (key == "top") return top();
-    if (key == "width") return width();
-    if (key == "height") return height();
-    if (key == "visible") return visible();
-    if (key == "tabindex") return tabIndex();
-    if (key == "object") return object_;
+    if (auto value = memberTable().tryGet(*this, name)) return std::move(*value);
     return object_->getProperty(name);
 }
 
 void PageControl::setProperty(std::string_view name, const Variant& value) {
-    const std::string key = runtime::foldCase(name);
-    if (key == "name") {
-        const std::string renamed = runtime::toText(value);
-        if (runtime::trim(renamed).empty()) runtime::raise(runtime::err::InvalidCall, "A control needs a name.");
-        if (owner_ && !runtime::equalsNoCase(renamed, name_) && owner_->find(renamed)) runtime::raise(runtime::err::DuplicateKey);
-        name_ = renamed;
-        return;
-    }
-    if (key == "left") return setLeft(runtime::toDouble(value));
-    if (key == "top") return setTop(runtime::toDouble(value));
-    if (key == "width") return setWidth(runtime::toDouble(value));
-    if (key == "height") return setHeight(runtime::toDouble(value));
-    if (key == "visible") return setVisible(runtime::toBoolean(value));
-    if (key == "tabindex") return setTabIndex(static_cast<int>(runtime::toLong(value)));
-    object_->setProperty(name, value);
+    if (!memberTable().trySet(*this, name, value)) object_->setProperty(name, value);
 }
 
 Variant PageControl::invoke(std::string_view method, std::vector<Variant>& args) { return object_->invoke(method, args); }
+
+const runtime::MemberTable& PageControl::memberTable() const {
+    static const runtime::MemberTable table =
+        runtime::Members<PageControl>()
+            .property("Name", &PageControl::name, &PageControl::rename)
+            .property("Left", &PageControl::left, &PageControl::setLeft)
+            .property("Top", &PageControl::top, &PageControl::setTop)
+            .property("Width", &PageControl::width, &PageControl::setWidth)
+            .property("Height", &PageControl::height, &PageControl::setHeight)
+            .property("Visible", &PageControl::visible, &PageControl::setVisible)
+            .property("TabIndex", &PageControl::tabIndex, &PageControl::setTabIndex)
+            .property("Object", &PageControl::object);
+    return table;
+}
 
 // --- PageControls ---
 
@@ -219,27 +218,26 @@ void PageControls::remove(std::size_t index) {
     detach(index);
 }
 
-Variant PageControls::getProperty(std::string_view name) {
-    if (runtime::equalsNoCase(name, "Count")) return static_cast<std::int64_t>(count());
-    return Object::getProperty(name);
-}
-
-Variant PageControls::invoke(std::string_view method, std::vector<Variant>& args) {
-    const std::string key = runtime::foldCase(method);
-    if ((key == "item" || key == "add" || key == "remove") && args.empty()) runtime::raise(runtime::err::InvalidCall);
-    const bool byName = !args.empty() && args[0].kind() == runtime::VariantKind::String;
-    if (key == "item") return byName ? item(args[0].asString()) : item(static_cast<std::size_t>(runtime::toLong(args[0])));
-    if (key == "add") {
-        const std::string name = args.size() > 1 && !args[1].isEmpty() ? runtime::toText(args[1]) : std::string();
-        const bool visible = args.size() < 3 || args[2].isEmpty() || runtime::toBoolean(args[2]);
-        return add(runtime::toText(args[0]), name, visible);
-    }
-    if (key == "remove") {
-        if (byName) remove(args[0].asString());
-        else remove(static_cast<std::size_t>(runtime::toLong(args[0])));
-        return {};
-    }
-    return Object::invoke(method, args);
+const runtime::MemberTable& PageControls::memberTable() const {
+    static const runtime::MemberTable table =
+        runtime::Members<PageControls>()
+            .property("Count", &PageControls::count)
+            .method("Item",
+                    [](PageControls& controls, runtime::Arguments& args) {
+                        if (args.isText(0)) return controls.item(args[0].asString());
+                        return controls.item(args.required<std::size_t>(0));
+                    })
+            .method("Add",
+                    [](PageControls& controls, runtime::Arguments& args) {
+                        const std::string name = args.optional<std::string>(1, {});
+                        const bool visible = args.optional<bool>(2, true);
+                        return controls.add(args.required<std::string>(0), name, visible);
+                    })
+            .method("Remove", [](PageControls& controls, runtime::Arguments& args) {
+                if (args.isText(0)) return controls.remove(args[0].asString());
+                controls.remove(args.required<std::size_t>(0));
+            });
+    return table;
 }
 
 // --- FormPage ---
@@ -250,17 +248,13 @@ bool FormPage::visible() const { return visible_; }
 
 void FormPage::setVisible(bool visible) { visible_ = visible; }
 
-Variant FormPage::getProperty(std::string_view name) {
-    const std::string key = runtime::foldCase(name);
-    if (key == "name" || key == "caption") return name_;
-    if (key == "controls") return controls_;
-    if (key == "visible") return visible_;
-    return Object::getProperty(name);
-}
-
-void FormPage::setProperty(std::string_view name, const Variant& value) {
-    if (runtime::equalsNoCase(name, "Visible")) return setVisible(runtime::toBoolean(value));
-    Object::setProperty(name, value);
+const runtime::MemberTable& FormPage::memberTable() const {
+    static const runtime::MemberTable table = runtime::Members<FormPage>()
+                                                  .property("Name", &FormPage::name)
+                                                  .property("Caption", &FormPage::name)
+                                                  .property("Controls", &FormPage::controls)
+                                                  .property("Visible", &FormPage::visible, &FormPage::setVisible);
+    return table;
 }
 
 // --- ModifiedFormPages ---
@@ -306,23 +300,13 @@ void ModifiedFormPages::remove(const runtime::CollectionIndex& at) {
     std::erase(pages_, page);
 }
 
-Variant ModifiedFormPages::getProperty(std::string_view name) {
-    if (runtime::equalsNoCase(name, "Count")) return static_cast<std::int64_t>(count());
-    return Object::getProperty(name);
-}
-
-Variant ModifiedFormPages::invoke(std::string_view method, std::vector<Variant>& args) {
-    const std::string key = runtime::foldCase(method);
-    if ((key == "item" || key == "add" || key == "remove") && args.empty()) runtime::raise(runtime::err::InvalidCall);
-    const bool byName = !args.empty() && args[0].kind() == runtime::VariantKind::String;
-    if (key == "item") return byName ? item(args[0].asString()) : item(runtime::toLong(args[0]));
-    if (key == "add") return add(runtime::toText(args[0]));
-    if (key == "remove") {
-        if (byName) remove(args[0].asString());
-        else remove(runtime::toLong(args[0]));
-        return {};
-    }
-    return Object::invoke(method, args);
+const runtime::MemberTable& ModifiedFormPages::memberTable() const {
+    static const runtime::MemberTable table = runtime::Members<ModifiedFormPages>()
+                                                  .property("Count", &ModifiedFormPages::count)
+                                                  .method("Item", &ModifiedFormPages::item)
+                                                  .method("Add", &ModifiedFormPages::add)
+                                                  .method("Remove", &ModifiedFormPages::remove);
+    return table;
 }
 
 }  // namespace outlook

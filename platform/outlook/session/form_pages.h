@@ -41,6 +41,8 @@ public:
 
     std::string typeName() const override;
     const std::string& name() const { return name_; }
+    // A blank name raises 5, one another control of the page has 457.
+    void rename(std::string name);
     // The standard kind or the class identifier it was made from.
     const std::string& kind() const { return kind_; }
     const runtime::ObjectPtr& object() const { return object_; }
@@ -65,6 +67,9 @@ public:
     runtime::Variant getProperty(std::string_view name) override;
     void setProperty(std::string_view name, const runtime::Variant& value) override;
     runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override;
+
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     friend class PageControls;
@@ -98,8 +103,8 @@ public:
     void remove(std::size_t index);
     const std::vector<PageControlPtr>& list() const { return controls_; }
 
-    runtime::Variant getProperty(std::string_view name) override;
-    runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override;
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     friend class PageControl;
@@ -122,8 +127,8 @@ public:
     void setVisible(bool visible);
     const std::shared_ptr<PageControls>& controls() const { return controls_; }
 
-    runtime::Variant getProperty(std::string_view name) override;
-    void setProperty(std::string_view name, const runtime::Variant& value) override;
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     std::string name_;
@@ -149,8 +154,8 @@ public:
     void remove(const runtime::CollectionIndex& at);
     const std::vector<FormPagePtr>& list() const { return pages_; }
 
-    runtime::Variant getProperty(std::string_view name) override;
-    runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override;
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     std::vector<FormPagePtr> pages_;

@@ -7,8 +7,8 @@
 #include "platform/outlook/session/builtin_controls.h"
 #include "platform/outlook/session/command_bars.h"
 #include "platform/outlook/session/form_pages.h"
-#include "platform/runtime/convert.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/members.h"
 #include "platform/runtime/skip.h"
 #include "platform/runtime/text.h"
 #include "platform/ui/message_box.h"
@@ -265,43 +265,23 @@ void Inspector::end(bool raiseClose) {
     }
 }
 
-runtime::Variant Inspector::getProperty(std::string_view name) {
-    const std::string key = runtime::foldCase(name);
-    if (key == "currentitem") return item_;
-    if (key == "caption") return caption();
-    if (key == "commandbars") return commandBars_;
-    if (key == "modifiedformpages") return pages_;
-    if (key == "windowstate") return static_cast<int>(windowState_);
-    return Object::getProperty(name);
-}
-
-void Inspector::setProperty(std::string_view name, const runtime::Variant& value) {
-    if (runtime::equalsNoCase(name, "WindowState")) {
-        setWindowState(static_cast<WindowState>(runtime::toLong(value)));
-        return;
-    }
-    Object::setProperty(name, value);
-}
-
-runtime::Variant Inspector::invoke(std::string_view method, std::vector<runtime::Variant>& args) {
-    const std::string key = runtime::foldCase(method);
-    if (key == "activate") {
-        activate();
-        return {};
-    }
-    if (key == "close" && !args.empty()) {
-        close(static_cast<CloseMode>(runtime::toLong(args[0])));
-        return {};
-    }
-    if (key == "showformpage" && !args.empty()) {
-        showFormPage(runtime::toText(args[0]));
-        return {};
-    }
-    if (key == "hideformpage" && !args.empty()) {
-        hideFormPage(runtime::toText(args[0]));
-        return {};
-    }
-    return Object::invoke(method, args);
+const runtime::MemberTable& Inspector::memberTable() const {
+    static const runtime::MemberTable table =
+        runtime::Members<Inspector>()
+            .property("CurrentItem", &Inspector::currentItem)
+            .property("Caption", &Inspector::caption)
+            .property("CommandBars", &Inspector::commandBars)
+            .property("ModifiedFormPages", &Inspector::modifiedFormPages)
+            .property("WindowState", &Inspector::windowState, &Inspector::setWindowState)
+            .method("Activate", &Inspector::activate)
+            .method("Close",
+                    [](Inspector& inspector, runtime::Arguments& args) {
+                        inspector.close(args.required<CloseMode>(0));
+                    },
+                    runtime::Arity{1})
+            .method("ShowFormPage", &Inspector::showFormPage, runtime::Arity{1})
+            .method("HideFormPage", &Inspector::hideFormPage, runtime::Arity{1});
+    return table;
 }
 
 InspectorPtr Inspectors::item(std::size_t position) const { return list_[detail::indexOf(position, list_.size())]; }
@@ -352,16 +332,11 @@ void Inspectors::forget(const Inspector& inspector) {
     std::erase_if(list_, [&](const InspectorPtr& listed) { return listed.get() == &inspector; });
 }
 
-runtime::Variant Inspectors::getProperty(std::string_view name) {
-    if (runtime::equalsNoCase(name, "Count")) return static_cast<std::int64_t>(count());
-    return Object::getProperty(name);
-}
-
-runtime::Variant Inspectors::invoke(std::string_view method, std::vector<runtime::Variant>& args) {
-    if (runtime::equalsNoCase(method, "Item") && !args.empty()) {
-        return item(static_cast<std::size_t>(runtime::toLong(args[0])));
-    }
-    return Object::invoke(method, args);
+const runtime::MemberTable& Inspectors::memberTable() const {
+    static const runtime::MemberTable table = runtime::Members<Inspectors>()
+                                                  .property("Count", &Inspectors::count)
+                                                  .method("Item", &Inspectors::item, runtime::Arity{1});
+    return table;
 }
 
 InspectorPtr display(const ItemPtr& item) {

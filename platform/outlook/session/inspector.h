@@ -75,9 +75,8 @@ public:
     bool save();
     bool saveAndClose();
 
-    runtime::Variant getProperty(std::string_view name) override;
-    void setProperty(std::string_view name, const runtime::Variant& value) override;
-    runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override;
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     friend class Application;
@@ -124,8 +123,8 @@ public:
     // Shows the item in its inspector; nullptr when an Open handler refused it.
     InspectorPtr display(const ItemPtr& item);
 
-    runtime::Variant getProperty(std::string_view name) override;
-    runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override;
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     friend class Application;

@@ -4,8 +4,8 @@
 #include "platform/outlook/folder.h"
 #include "platform/outlook/namespace.h"
 #include "platform/outlook/session/detail/outlook_bar_store.h"
-#include "platform/runtime/convert.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/members.h"
 #include "platform/runtime/text.h"
 
 #include <algorithm>
@@ -29,11 +29,6 @@ std::size_t positionOf(const std::vector<std::shared_ptr<T>>& members, const run
     runtime::raise(runtime::err::InvalidCall, "There is nothing named " + at.key() + " on the Outlook Bar.");
 }
 
-runtime::CollectionIndex indexArgument(const Variant& value) {
-    if (value.kind() == runtime::VariantKind::String) return runtime::CollectionIndex(value.asString());
-    return runtime::CollectionIndex(runtime::toLong(value));
-}
-
 }  // namespace
 
 // --- OutlookBarShortcut ---
@@ -46,11 +41,11 @@ FolderPtr OutlookBarShortcut::folder() const {
     return std::dynamic_pointer_cast<Folder>(target_.asObject());
 }
 
-Variant OutlookBarShortcut::getProperty(std::string_view name) {
-    const std::string key = runtime::foldCase(name);
-    if (key == "name") return name_;
-    if (key == "target") return target_;
-    return Object::getProperty(name);
+const runtime::MemberTable& OutlookBarShortcut::memberTable() const {
+    static const runtime::MemberTable table = runtime::Members<OutlookBarShortcut>()
+                                                  .property("Name", &OutlookBarShortcut::name)
+                                                  .property("Target", &OutlookBarShortcut::target);
+    return table;
 }
 
 // --- OutlookBarShortcuts ---
@@ -110,25 +105,19 @@ void OutlookBarShortcuts::renumber() {
     store_->placeShortcuts(rows);
 }
 
-Variant OutlookBarShortcuts::getProperty(std::string_view name) {
-    if (runtime::equalsNoCase(name, "Count")) return static_cast<std::int64_t>(count());
-    return Object::getProperty(name);
-}
-
-Variant OutlookBarShortcuts::invoke(std::string_view method, std::vector<Variant>& args) {
-    const std::string key = runtime::foldCase(method);
-    if ((key == "item" || key == "add" || key == "remove") && args.empty()) runtime::raise(runtime::err::InvalidCall);
-    if (key == "item") return item(indexArgument(args[0]));
-    if (key == "add") {
-        const std::string name = args.size() > 1 && !args[1].isEmpty() ? runtime::toText(args[1]) : std::string();
-        const auto position = args.size() > 2 && !args[2].isEmpty() ? static_cast<std::size_t>(runtime::toLong(args[2])) : 0;
-        return add(args[0], name, position);
-    }
-    if (key == "remove") {
-        remove(indexArgument(args[0]));
-        return {};
-    }
-    return Object::invoke(method, args);
+const runtime::MemberTable& OutlookBarShortcuts::memberTable() const {
+    static const runtime::MemberTable table =
+        runtime::Members<OutlookBarShortcuts>()
+            .property("Count", &OutlookBarShortcuts::count)
+            .method("Item", &OutlookBarShortcuts::item)
+            .method("Add",
+                    [](OutlookBarShortcuts& shortcuts, runtime::Arguments& args) {
+                        const std::string name = args.optional<std::string>(1, {});
+                        const auto position = args.optional<std::size_t>(2, 0);
+                        return shortcuts.add(args[0], name, position);
+                    })
+            .method("Remove", &OutlookBarShortcuts::remove);
+    return table;
 }
 
 // --- OutlookBarGroup ---
@@ -142,16 +131,11 @@ void OutlookBarGroup::setName(std::string name) {
     name_ = std::move(name);
 }
 
-Variant OutlookBarGroup::getProperty(std::string_view name) {
-    const std::string key = runtime::foldCase(name);
-    if (key == "name") return name_;
-    if (key == "shortcuts") return shortcuts_;
-    return Object::getProperty(name);
-}
-
-void OutlookBarGroup::setProperty(std::string_view name, const Variant& value) {
-    if (runtime::equalsNoCase(name, "Name")) return setName(runtime::toText(value));
-    Object::setProperty(name, value);
+const runtime::MemberTable& OutlookBarGroup::memberTable() const {
+    static const runtime::MemberTable table = runtime::Members<OutlookBarGroup>()
+                                                  .property("Name", &OutlookBarGroup::name, &OutlookBarGroup::setName)
+                                                  .property("Shortcuts", &OutlookBarGroup::shortcuts);
+    return table;
 }
 
 // --- OutlookBarGroups ---
@@ -187,24 +171,18 @@ void OutlookBarGroups::renumber() {
     store_->placeGroups(rows);
 }
 
-Variant OutlookBarGroups::getProperty(std::string_view name) {
-    if (runtime::equalsNoCase(name, "Count")) return static_cast<std::int64_t>(count());
-    return Object::getProperty(name);
-}
-
-Variant OutlookBarGroups::invoke(std::string_view method, std::vector<Variant>& args) {
-    const std::string key = runtime::foldCase(method);
-    if ((key == "item" || key == "add" || key == "remove") && args.empty()) runtime::raise(runtime::err::InvalidCall);
-    if (key == "item") return item(indexArgument(args[0]));
-    if (key == "add") {
-        const auto position = args.size() > 1 && !args[1].isEmpty() ? static_cast<std::size_t>(runtime::toLong(args[1])) : 0;
-        return add(runtime::toText(args[0]), position);
-    }
-    if (key == "remove") {
-        remove(indexArgument(args[0]));
-        return {};
-    }
-    return Object::invoke(method, args);
+const runtime::MemberTable& OutlookBarGroups::memberTable() const {
+    static const runtime::MemberTable table =
+        runtime::Members<OutlookBarGroups>()
+            .property("Count", &OutlookBarGroups::count)
+            .method("Item", &OutlookBarGroups::item)
+            .method("Add",
+                    [](OutlookBarGroups& groups, runtime::Arguments& args) {
+                        const auto position = args.optional<std::size_t>(1, 0);
+                        return groups.add(args.required<std::string>(0), position);
+                    })
+            .method("Remove", &OutlookBarGroups::remove);
+    return table;
 }
 
 // --- OutlookBarPane ---
@@ -216,9 +194,12 @@ class OutlookBarStorage : public runtime::Object {
 public:
     explicit OutlookBarStorage(std::shared_ptr<OutlookBarGroups> groups) : groups_(std::move(groups)) {}
     std::string typeName() const override { return "OutlookBarStorage"; }
-    Variant getProperty(std::string_view name) override {
-        if (runtime::equalsNoCase(name, "Groups")) return groups_;
-        return Object::getProperty(name);
+
+protected:
+    const runtime::MemberTable& memberTable() const override {
+        static const runtime::MemberTable table =
+            runtime::Members<OutlookBarStorage>().property("Groups", &OutlookBarStorage::groups_);
+        return table;
     }
 
 private:
@@ -239,17 +220,14 @@ void OutlookBarPane::setVisible(bool visible) {
     visible_ = visible;
 }
 
-Variant OutlookBarPane::getProperty(std::string_view name) {
-    const std::string key = runtime::foldCase(name);
-    if (key == "name") return this->name();
-    if (key == "visible") return visible_;
-    if (key == "contents") return std::make_shared<OutlookBarStorage>(groups_);
-    return Object::getProperty(name);
-}
-
-void OutlookBarPane::setProperty(std::string_view name, const Variant& value) {
-    if (runtime::equalsNoCase(name, "Visible")) return setVisible(runtime::toBoolean(value));
-    Object::setProperty(name, value);
+const runtime::MemberTable& OutlookBarPane::memberTable() const {
+    static const runtime::MemberTable table =
+        runtime::Members<OutlookBarPane>()
+            .property("Name", &OutlookBarPane::name)
+            .property("Visible", &OutlookBarPane::visible, &OutlookBarPane::setVisible)
+            .property("Contents",
+                      [](OutlookBarPane& pane) { return std::make_shared<OutlookBarStorage>(pane.groups_); });
+    return table;
 }
 
 }  // namespace outlook

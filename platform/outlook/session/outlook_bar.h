@@ -41,7 +41,8 @@ public:
     const runtime::Variant& target() const { return target_; }
     FolderPtr folder() const;
 
-    runtime::Variant getProperty(std::string_view name) override;
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     friend class OutlookBarShortcuts;
@@ -64,8 +65,8 @@ public:
     void remove(const runtime::CollectionIndex& at);
     const std::vector<OutlookBarShortcutPtr>& list() const { return shortcuts_; }
 
-    runtime::Variant getProperty(std::string_view name) override;
-    runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override;
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     friend class OutlookBarGroups;
@@ -86,8 +87,8 @@ public:
     void setName(std::string name);
     const std::shared_ptr<OutlookBarShortcuts>& shortcuts() const { return shortcuts_; }
 
-    runtime::Variant getProperty(std::string_view name) override;
-    void setProperty(std::string_view name, const runtime::Variant& value) override;
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     friend class OutlookBarGroups;
@@ -108,8 +109,8 @@ public:
     void remove(const runtime::CollectionIndex& at);
     const std::vector<OutlookBarGroupPtr>& list() const { return groups_; }
 
-    runtime::Variant getProperty(std::string_view name) override;
-    runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override;
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     std::size_t indexOf(const runtime::CollectionIndex& at) const;
@@ -134,8 +135,8 @@ public:
     // Contents.Groups.
     const std::shared_ptr<OutlookBarGroups>& groups() const { return groups_; }
 
-    runtime::Variant getProperty(std::string_view name) override;
-    void setProperty(std::string_view name, const runtime::Variant& value) override;
+protected:
+    const runtime::MemberTable& memberTable() const override;
 
 private:
     std::shared_ptr<detail::OutlookBarStore> store_;
