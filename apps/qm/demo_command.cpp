@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -66,10 +67,9 @@ void importShipped(const std::string& profile) {
     tellImport("contacts", outlook::importContacts(shipped("contacts.vcf"), contacts), contacts);
 }
 
-// The first session after the installation: the person answers the welcome question Yes, the
-// add-in starts up and passes once over the waiting mail, and the client closes.
-void firstStart(const std::string& profile) {
-    std::cout << "First start of the mail client (every question answered Yes):\n";
+// One session of the mail client with a person who answers every question Yes; true when the
+// client closed with no window kept open.
+bool inSession(const std::string& profile, const std::function<void(outlook::SessionUser&)>& work) {
     ui::TerminalOptions answers;
     answers.yes = true;
     ui::TerminalUser person(answers, ui::Terminal::standard());
@@ -78,9 +78,18 @@ void firstStart(const std::string& profile) {
     options.profile = profile;
     outlook::SessionUser user(options);
     user.startSession();
-    for (const auto& problem : user.application()->addIns().problems()) std::cout << "  " << problem << "\n";
-    user.wait();
-    const bool closed = user.endSession();
+    work(user);
+    return user.endSession();
+}
+
+// The first session after the installation: the person answers the welcome question Yes, the
+// add-in starts up and passes once over the waiting mail, and the client closes.
+void firstStart(const std::string& profile) {
+    std::cout << "First start of the mail client (every question answered Yes):\n";
+    const bool closed = inSession(profile, [](outlook::SessionUser& user) {
+        for (const auto& problem : user.application()->addIns().problems()) std::cout << "  " << problem << "\n";
+        user.wait();
+    });
     std::cout << (closed ? "The mail client closed.\n" : "The mail client closed with a window kept open.\n");
 }
 
@@ -126,28 +135,21 @@ void enterDirectory(const win::Installation& installation) {
 // attachment goes to a contact and to an address nobody holds.
 void workInTheClient(const std::string& profile) {
     std::cout << "The mail client starts again; Process Mails is pressed and one mail is sent.\n";
-    ui::TerminalOptions answers;
-    answers.yes = true;
-    ui::TerminalUser person(answers, ui::Terminal::standard());
-    ui::ScopedDesktop desktop(person);
-    outlook::SessionOptions options;
-    options.profile = profile;
-    outlook::SessionUser user(options);
-    user.startSession();
-    user.wait();
-    user.click("Process Mails");
+    inSession(profile, [](outlook::SessionUser& user) {
+        user.wait();
+        user.click("Process Mails");
 
-    auto window = user.compose(outlook::ItemType::Mail);
-    const outlook::ItemPtr mail = window->currentItem();
-    mail->recipients()->add("nora.vance@harbourlight.example", outlook::RecipientType::To);
-    mail->recipients()->add("buyer@newprospect.example", outlook::RecipientType::CC);
-    user.type(window, "Subject", "Spring order: Nora's quote accepted");
-    user.type(window, "Body", "Please find the signed order attached.");
-    const std::string order = "Order 2001-117\n40 jackets, 60 trousers\n";
-    mail->attachments()->addContent("order.txt", {order.begin(), order.end()});
-    user.press(window, "Send");
-    std::cout << (window->isOpen() ? "The mail was not sent.\n" : "Sent \"" + mail->text("Subject") + "\".\n");
-    user.endSession();
+        auto window = user.compose(outlook::ItemType::Mail);
+        const outlook::ItemPtr mail = window->currentItem();
+        mail->recipients()->add("nora.vance@harbourlight.example", outlook::RecipientType::To);
+        mail->recipients()->add("buyer@newprospect.example", outlook::RecipientType::CC);
+        user.type(window, "Subject", "Spring order: Nora's quote accepted");
+        user.type(window, "Body", "Please find the signed order attached.");
+        const std::string order = "Order 2001-117\n40 jackets, 60 trousers\n";
+        mail->attachments()->addContent("order.txt", {order.begin(), order.end()});
+        user.press(window, "Send");
+        std::cout << (window->isOpen() ? "The mail was not sent.\n" : "Sent \"" + mail->text("Subject") + "\".\n");
+    });
 }
 
 // What the mail passes left on the shipped mail.

@@ -1,15 +1,6 @@
 #!/bin/sh
 # A new user's first and second start: qm install, then two mail sessions with the add-in.
-set -u
-qm="$1"
-root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
-fail=0
-check() { # description command...
-    what="$1"; shift
-    "$@" || { echo "FAIL: $what"; fail=1; }
-}
-q() { "$qm" --root "$root" "$@"; }
+. "$(dirname "$0")/cli_helpers.sh"
 
 q install > /dev/null || { echo "FAIL: install"; exit 1; }
 # No terminal and no answer: the welcome question is a clear error, not a hang.

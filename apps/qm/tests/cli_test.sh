@@ -1,16 +1,7 @@
 #!/bin/sh
 # The command line's contract: exit codes, the global options, help, refusals without an
 # installation, and diagnostics that say they are qm's.
-set -u
-qm="$1"
-root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
-fail=0
-expect() { # expected-exit description command...
-    want="$1"; what="$2"; shift 2
-    out=$("$@" 2>&1 </dev/null); got=$?
-    if [ "$got" -ne "$want" ]; then echo "FAIL: $what: exit $got, expected $want"; echo "$out"; fail=1; fi
-}
+. "$(dirname "$0")/cli_helpers.sh"
 expect 0 "version" "$qm" --version
 expect 0 "help" "$qm" help
 expect 2 "no command" "$qm"

@@ -2,13 +2,8 @@
 # qm install: the files of a fresh installation with their content, a database with its tables and
 # counter row, a message store with its folders and the add-in named; a second install refuses and
 # --force installs over the first.
-set -u
-qm="$1"
-root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
-fail=0
+. "$(dirname "$0")/cli_helpers.sh"
 no() { echo "FAIL: $*"; fail=1; }
-q() { "$qm" --root "$root" "$@"; }
 crlf=$(printf '\r')
 
 out=$(q install --profile Sales 2>&1 </dev/null) || { no "install: $out"; }

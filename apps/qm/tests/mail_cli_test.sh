@@ -2,16 +2,7 @@
 # A user's mail tracked end to end: qm install, accounts and contacts entered with qm sql, real
 # .eml files delivered and recorded by Process Mails, a mail sent with an attachment, and the
 # history rows, the marks on the items and the stored file checked.
-set -u
-qm="$1"
-root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
-fail=0
-check() { # description command...
-    what="$1"; shift
-    "$@" || { echo "FAIL: $what"; fail=1; }
-}
-q() { "$qm" --root "$root" "$@"; }
+. "$(dirname "$0")/cli_helpers.sh"
 quiet() { "$@" > /dev/null; }
 
 q install > /dev/null || { echo "FAIL: install"; exit 1; }

@@ -1,17 +1,7 @@
 #!/bin/sh
 # qm outlook: a session starts and ends cleanly without an add-in, the actions run in order, and
 # usage errors, failures and add-ins that cannot be loaded are told apart.
-set -u
-qm="$1"
-root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
-fail=0
-expect() { # expected-exit description command...
-    want="$1"; what="$2"; shift 2
-    out=$("$@" 2>&1 </dev/null); got=$?
-    if [ "$got" -ne "$want" ]; then echo "FAIL: $what: exit $got, expected $want"; echo "$out"; fail=1; fi
-}
-q() { "$qm" --root "$root" "$@"; }
+. "$(dirname "$0")/cli_helpers.sh"
 
 out=$(q outlook wait 2>&1 </dev/null); got=$?
 [ "$got" -eq 0 ] && [ -z "$out" ] || { echo "FAIL: wait without an add-in: exit $got"; echo "$out"; fail=1; }
