@@ -35,9 +35,12 @@ TEST(AddInPreloading, EachInstalledControlIsHandedTheOpenDatabaseAndRunOnItsTemp
     // The registry outlives the test, so what the fakes write to must as well.
     static Calls activity, picker, entry;
     activity.clear(), picker.clear(), entry.clear();
-    runtime::registry().registerClass(common::form::ActivityControlClassId, [] { return std::make_shared<RecordingControl>(activity); });
-    runtime::registry().registerClass(common::form::NamePickerClassId, [] { return std::make_shared<RecordingControl>(picker); });
-    runtime::registry().registerClass(common::form::ContactEntryClassId, [] { return std::make_shared<RecordingControl>(entry); });
+    runtime::registry().registerClass(common::form::ActivityControlClassId,
+                                      [] { return std::make_shared<RecordingControl>(activity); });
+    runtime::registry().registerClass(common::form::NamePickerClassId,
+                                      [] { return std::make_shared<RecordingControl>(picker); });
+    runtime::registry().registerClass(common::form::ContactEntryClassId,
+                                      [] { return std::make_shared<RecordingControl>(entry); });
 
     auto session = fixture.session();
     session->startSession();
