@@ -5,9 +5,12 @@
 #include "platform/runtime/error.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fcntl.h>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace outlook {
 
@@ -59,33 +62,66 @@ void importMessageFile(const fs::path& file, const FolderPtr& folder, bool read,
     importOne(message.get(), folder, read, report, file.string(), "byte 0");
 }
 
+struct MboxMessage {
+    std::int64_t marker;  // its "From " line
+    std::int64_t start;   // its headers
+    std::int64_t end;     // the line break before the next "From " line, or the end of the file
+};
+
+// Every line that starts with "From " begins a message, so a message GMime cannot read does not
+// hide the ones after it.
+std::vector<MboxMessage> mboxMessages(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) runtime::raise(runtime::err::FileNotFound, "Cannot read " + file.string() + ".");
+    std::vector<MboxMessage> messages;
+    std::string line;
+    std::int64_t offset = 0;
+    std::int64_t lastBreak = 0;  // where the line break that ends the previous line starts
+    while (std::getline(in, line)) {
+        const std::int64_t next = offset + static_cast<std::int64_t>(line.size()) + (in.eof() ? 0 : 1);
+        if (line.starts_with("From ")) {
+            if (!messages.empty()) messages.back().end = lastBreak;
+            messages.push_back({offset, next, next});
+        }
+        lastBreak = next - (in.eof() ? 0 : 1) - (line.ends_with('\r') ? 1 : 0);
+        offset = next;
+    }
+    if (!messages.empty()) messages.back().end = offset;
+    return messages;
+}
+
 // One message at a time, so an mbox of any size takes the memory of one message.
 void importMbox(const fs::path& file, const FolderPtr& folder, ImportReport& report) {
     auto stream = openStream(file);
-    GPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
-    g_mime_parser_set_format(parser.get(), GMIME_FORMAT_MBOX);
-    for (int number = 1; !g_mime_parser_eos(parser.get()); ++number) {
+    int number = 0;
+    for (const auto& [marker, start, end] : mboxMessages(file)) {
+        const std::string position = "message " + std::to_string(++number) + " at byte " + std::to_string(marker);
+        GPtr<GMimeStream> text(g_mime_stream_substream(stream.get(), start, std::max(start, end)));
+        GPtr<GMimeParser> parser(g_mime_parser_new_with_stream(text.get()));
         GPtr<GMimeMessage> message(g_mime_parser_construct_message(parser.get(), nullptr));
-        const std::string position =
-            "message " + std::to_string(number) + " at byte " + std::to_string(g_mime_parser_get_mbox_marker_offset(parser.get()));
-        if (!message) {
-            if (g_mime_parser_eos(parser.get()) && number > 1) break;
-            report.skip(file.string(), position, "no message could be read");
-            break;  // the parser cannot find the next message after a failure
-        }
         // The mailbox's own mark of a message read.
-        const char* status = g_mime_object_get_header(GMIME_OBJECT(message.get()), "Status");
+        const char* status = message ? g_mime_object_get_header(GMIME_OBJECT(message.get()), "Status") : nullptr;
         const bool read = status && std::string_view(status).find('R') != std::string_view::npos;
         importOne(message.get(), folder, read, report, file.string(), position);
     }
 }
 
-std::vector<fs::path> filesIn(const fs::path& folder) {
+// The message files of a folder in name order. A symbolic link is reported, never followed: it
+// may point out of the folder or at itself. Subfolders are passed over, as they always were.
+std::vector<fs::path> filesIn(const fs::path& folder, ImportReport& report) {
     std::vector<fs::path> files;
+    std::vector<fs::path> links;
     std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder, error)) {
-        if (entry.is_regular_file()) files.push_back(entry.path());
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        const fs::file_status status = entry->symlink_status(error);
+        if (error) break;
+        if (fs::is_symlink(status)) links.push_back(entry->path());
+        else if (fs::is_regular_file(status)) files.push_back(entry->path());
+        else if (!fs::is_directory(status)) report.skip(entry->path().string(), "byte 0", "not a regular file");
     }
+    if (error) report.skip(folder.string(), "the folder", error.message());
+    std::sort(links.begin(), links.end());
+    for (const auto& link : links) report.skip(link.string(), "byte 0", "a symbolic link is not followed");
     std::sort(files.begin(), files.end());
     return files;
 }
@@ -114,11 +150,11 @@ ImportReport importMail(const fs::path& path, const FolderPtr& folder) {
         return report;
     }
     if (fs::is_directory(path / "cur", error) || fs::is_directory(path / "new", error)) {
-        for (const auto& file : filesIn(path / "new")) importMessageFile(file, folder, false, report);
-        for (const auto& file : filesIn(path / "cur")) importMessageFile(file, folder, flaggedSeen(file), report);
+        for (const auto& file : filesIn(path / "new", report)) importMessageFile(file, folder, false, report);
+        for (const auto& file : filesIn(path / "cur", report)) importMessageFile(file, folder, flaggedSeen(file), report);
         return report;
     }
-    for (const auto& file : filesIn(path)) importFile(file, folder, false, report);
+    for (const auto& file : filesIn(path, report)) importFile(file, folder, false, report);
     return report;
 }
 

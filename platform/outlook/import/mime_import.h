@@ -3,7 +3,7 @@
 // (new/ unread, cur/ read when flagged S), or a folder of message files. Each message becomes a
 // saved mail item (a delivery report a report item, an invitation a meeting request) with its
 // decoded subject, sender, recipients, dates, text and attachments; a message that cannot be
-// read is skipped and reported.
+// read is skipped and reported, and so is a symbolic link in a folder, which is never followed.
 
 #include "platform/outlook/forward.h"
 #include "platform/outlook/import/import_report.h"

@@ -125,6 +125,23 @@ TEST_F(MimeImportTest, AnMboxGivesOneMailPerMessageAndReportsTheOneWithoutHeader
     EXPECT_EQ(items->restrict("[UnRead] = True")->count(), 2u);
 }
 
+TEST_F(MimeImportTest, AnMboxMessageThatStartsWithoutAHeaderIsSkippedAndTheNextOnesGoIn) {
+    std::string box;
+    std::size_t tenth = 0;
+    for (int number = 1; number <= 12; ++number) {
+        if (number == 10) tenth = box.size();
+        box += "From sender@example.com Mon Dec 24 10:00:00 2001\n";
+        box += number == 10 ? "this line is no header\nSubject: lost\n\nbody\n\n"
+                            : "From: sender@example.com\nSubject: " + std::to_string(number) + "\n\nbody\n\n";
+    }
+    const auto report = importMail(write("bad-tenth.mbox", box), folder(DefaultFolder::Inbox));
+    EXPECT_EQ(report.imported, 11u);
+    ASSERT_EQ(report.skipped.size(), 1u);
+    EXPECT_TRUE(report.skipped[0].position.starts_with("message 10 at byte " + std::to_string(tenth)))
+        << report.skipped[0].position;
+    EXPECT_EQ(inbox()->item(11)->text("Subject"), "12");
+}
+
 TEST_F(MimeImportTest, AMaildirTakesNewAsUnreadAndCurAsItsFlagsSay) {
     write("md/tmp/ignored", "From: x@example.com\nSubject: in flight\n\n");
     write("md/new/1.host", "From: a@example.com\nSubject: new\n\n");
@@ -135,6 +152,28 @@ TEST_F(MimeImportTest, AMaildirTakesNewAsUnreadAndCurAsItsFlagsSay) {
     std::vector<std::string> unread;
     inbox()->restrict("[UnRead] = True")->forEach([&](const ItemPtr& item) { unread.push_back(item->text("Subject")); });
     EXPECT_EQ(unread, (std::vector<std::string>{"new", "flagged"}));
+}
+
+TEST_F(MimeImportTest, SymbolicLinksInAMaildirAreReportedNotFollowedAndTheRestGoesIn) {
+    const fs::path outside = write("outside.eml", "From: x@example.com\nSubject: outside\n\n");
+    write("md/new/1.host", "From: a@example.com\nSubject: first\n\n");
+    write("md/cur/3.host:2,S", "From: c@example.com\nSubject: last\n\n");
+    const fs::path md = installation.root() / "mail" / "md";
+    fs::create_symlink(outside, md / "new" / "2.outside");
+    fs::create_symlink(md / "cur" / "2.loop", md / "cur" / "2.loop");
+    fs::create_symlink(md / "new" / "1.host", md / "cur" / "2.inside");
+
+    const auto report = importMail(md, folder(DefaultFolder::Inbox));
+    EXPECT_EQ(report.imported, 2u);
+    std::vector<std::string> skipped;
+    for (const auto& problem : report.skipped) {
+        skipped.push_back(fs::path(problem.file).filename().string());
+        EXPECT_EQ(problem.reason, "a symbolic link is not followed");
+    }
+    EXPECT_EQ(skipped, (std::vector<std::string>{"2.outside", "2.inside", "2.loop"}));
+    std::vector<std::string> subjects;
+    inbox()->forEach([&](const ItemPtr& item) { subjects.push_back(item->text("Subject")); });
+    EXPECT_EQ(subjects, (std::vector<std::string>{"first", "last"}));
 }
 
 TEST_F(MimeImportTest, ADeliveryReportAndAnInvitationKeepTheirKinds) {
