@@ -243,9 +243,18 @@ ItemPtr itemFromJson(const json& object, const FolderPtr& folder) {
 ImportReport importItems(const std::filesystem::path& file, const FolderPtr& folder, Namespace& ns) {
     std::ifstream in(file, std::ios::binary);
     if (!in) runtime::raise(runtime::err::FileNotFound, "Cannot read " + file.string() + ".");
+    // Deeper than any export and shallow enough for every step after the parse, which recurses.
+    constexpr int MaximumDepth = 100;
+    const auto refuseDeepNesting = [&file](int depth, json::parse_event_t, const json&) {
+        if (depth > MaximumDepth) {
+            runtime::raise(runtime::err::InvalidCall, file.string() + " nests its values deeper than " +
+                                                          std::to_string(MaximumDepth) + " levels.");
+        }
+        return true;
+    };
     json document;
     try {
-        document = json::parse(in);
+        document = json::parse(in, refuseDeepNesting);
     } catch (const json::parse_error& e) {
         runtime::raise(runtime::err::InvalidCall, file.string() + " is no JSON: byte " + std::to_string(e.byte) + ".");
     }

@@ -107,5 +107,21 @@ TEST_F(ItemJsonTest, AFileThatIsNoJsonFails) {
     EXPECT_THROW(importItems(file, folder(DefaultFolder::Inbox), *ns), runtime::RuntimeError);
 }
 
+TEST_F(ItemJsonTest, AFileNestedTooDeeplyIsRefusedByNameAndNothingIsImported) {
+    const auto file = installation.root() / "deep.json";
+    for (const std::string& text :
+         {std::string(70000, '[') + std::string(70000, ']'),
+          "[{\"Subject\": \"fine\"}, {\"UserProperties\": {\"x\": " + std::string(500, '[') + std::string(500, ']') + "}}]"}) {
+        std::ofstream(file) << text;
+        try {
+            importItems(file, folder(DefaultFolder::Inbox), *ns);
+            ADD_FAILURE() << "imported";
+        } catch (const runtime::RuntimeError& e) {
+            EXPECT_EQ(e.description(), file.string() + " nests its values deeper than 100 levels.");
+        }
+        EXPECT_EQ(folder(DefaultFolder::Inbox)->items()->count(), 0u);
+    }
+}
+
 }  // namespace
 }  // namespace outlook::testing
