@@ -151,7 +151,9 @@ ImportReport importMail(const fs::path& path, const FolderPtr& folder) {
     }
     if (fs::is_directory(path / "cur", error) || fs::is_directory(path / "new", error)) {
         for (const auto& file : filesIn(path / "new", report)) importMessageFile(file, folder, false, report);
-        for (const auto& file : filesIn(path / "cur", report)) importMessageFile(file, folder, flaggedSeen(file), report);
+        for (const auto& file : filesIn(path / "cur", report)) {
+            importMessageFile(file, folder, flaggedSeen(file), report);
+        }
         return report;
     }
     for (const auto& file : filesIn(path, report)) importFile(file, folder, false, report);

@@ -109,9 +109,9 @@ TEST_F(ItemJsonTest, AFileThatIsNoJsonFails) {
 
 TEST_F(ItemJsonTest, AFileNestedTooDeeplyIsRefusedByNameAndNothingIsImported) {
     const auto file = installation.root() / "deep.json";
-    for (const std::string& text :
-         {std::string(70000, '[') + std::string(70000, ']'),
-          "[{\"Subject\": \"fine\"}, {\"UserProperties\": {\"x\": " + std::string(500, '[') + std::string(500, ']') + "}}]"}) {
+    const std::string deepValue = std::string(500, '[') + std::string(500, ']');
+    for (const std::string& text : {std::string(70000, '[') + std::string(70000, ']'),
+                                    "[{\"Subject\": \"fine\"}, {\"UserProperties\": {\"x\": " + deepValue + "}}]"}) {
         std::ofstream(file) << text;
         try {
             importItems(file, folder(DefaultFolder::Inbox), *ns);
