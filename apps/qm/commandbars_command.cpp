@@ -1,4 +1,5 @@
 #include "apps/qm/commands.h"
+#include "apps/qm/printable/printable.h"
 #include "apps/qm/required_installation.h"
 
 #include "platform/outlook/namespace.h"
@@ -20,7 +21,7 @@ void runCommandBars(const GlobalOptions& options) {
     // The bars as the next session of the mail client starts with them: nothing temporary is left.
     const auto lines = outlook::keptCommandBarLines(*outlook::CommandBars::openMainWindow(*ns));
     if (lines.empty()) std::cout << "The main window keeps no command bars or controls of its own.\n";
-    for (const auto& line : lines) std::cout << line << "\n";
+    for (const auto& line : lines) std::cout << printable(line) << "\n";
 }
 
 }  // namespace

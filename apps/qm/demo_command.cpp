@@ -7,6 +7,7 @@
 #include "apps/qm/installation_setup.h"
 #include "apps/qm/mail_marks.h"
 #include "apps/qm/outlook_actions.h"
+#include "apps/qm/printable/printable.h"
 
 #include "db/password.h"
 #include "db/sql_text.h"
@@ -87,7 +88,8 @@ bool inSession(const std::string& profile, const std::function<void(outlook::Ses
 void firstStart(const std::string& profile) {
     std::cout << "First start of the mail client (every question answered Yes):\n";
     const bool closed = inSession(profile, [](outlook::SessionUser& user) {
-        for (const auto& problem : user.application()->addIns().problems()) std::cout << "  " << problem << "\n";
+        for (const auto& problem : user.application()->addIns().problems())
+            std::cout << "  " << printable(problem) << "\n";
         user.wait();
     });
     std::cout << (closed ? "The mail client closed.\n" : "The mail client closed with a window kept open.\n");
@@ -148,7 +150,8 @@ void workInTheClient(const std::string& profile) {
         const std::string order = "Order 2001-117\n40 jackets, 60 trousers\n";
         mail->attachments()->addContent("order.txt", {order.begin(), order.end()});
         user.press(window, "Send");
-        std::cout << (window->isOpen() ? "The mail was not sent.\n" : "Sent \"" + mail->text("Subject") + "\".\n");
+        std::cout << (window->isOpen() ? "The mail was not sent.\n"
+                                       : "Sent \"" + printable(mail->text("Subject")) + "\".\n");
     });
 }
 
@@ -158,7 +161,7 @@ void tellMailMarks(const std::string& profile) {
 }
 
 std::string cell(const runtime::Variant& value) {
-    return value.isNull() || value.isEmpty() ? std::string() : runtime::trim(runtime::toText(value));
+    return value.isNull() || value.isEmpty() ? std::string() : printable(runtime::trim(runtime::toText(value)));
 }
 
 void listRows(dao::Database& database, const char* title, const std::string& statement) {

@@ -1,4 +1,5 @@
 #include "apps/qm/commands.h"
+#include "apps/qm/printable/printable.h"
 
 #include "platform/outlook/folder.h"
 #include "platform/outlook/folder_path.h"
@@ -49,10 +50,11 @@ void runImport(Kind kind, const ImportRequest& request, const GlobalOptions& opt
     case Kind::Items: report = outlook::importItems(request.path, folder, *ns); break;
     }
     for (const auto& problem : report.skipped) {
-        std::cerr << "qm: skipped " << problem.file << ": " << problem.position << ": " << problem.reason << "\n";
+        std::cerr << "qm: skipped " << printable(problem.file) << ": " << problem.position << ": "
+                  << printable(problem.reason) << "\n";
     }
     const char* noun = kind == Kind::Mail ? "mails" : kind == Kind::Contacts ? "contacts" : "items";
-    std::cout << "Imported " << report.imported << " " << noun << " into " << folder->folderPath();
+    std::cout << "Imported " << report.imported << " " << noun << " into " << printable(folder->folderPath());
     if (!report.skipped.empty()) std::cout << "; skipped " << report.skipped.size();
     std::cout << ".\n";
     if (report.imported == 0 && !report.skipped.empty()) throw UserError(std::string("no ") + noun + " could be imported");

@@ -1,4 +1,5 @@
 #include "apps/qm/commands.h"
+#include "apps/qm/printable/printable.h"
 #include "apps/qm/required_installation.h"
 
 #include "platform/outlook/folder.h"
@@ -23,7 +24,7 @@ struct ItemsRequest {
 };
 
 std::string plainValue(const nlohmann::json& value) {
-    return value.is_string() ? value.get<std::string>() : value.dump();
+    return printable(value.is_string() ? value.get<std::string>() : value.dump());
 }
 
 // One item as lines of "Name: value", its user properties, attachments and recipients after.
@@ -34,7 +35,7 @@ void printItem(std::size_t number, const nlohmann::json& item) {
         std::cout << "   " << name << ": " << plainValue(value) << "\n";
     }
     for (const auto& [name, value] : item["UserProperties"].items()) {
-        std::cout << "   User property " << name << ": " << plainValue(value) << "\n";
+        std::cout << "   User property " << printable(name) << ": " << plainValue(value) << "\n";
     }
     for (const auto& attachment : item["Attachments"]) {
         std::cout << "   Attachment: " << plainValue(attachment["FileName"]) << " (" << attachment["Size"] << " bytes)\n";

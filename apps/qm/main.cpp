@@ -1,4 +1,5 @@
 #include "apps/qm/commands.h"
+#include "apps/qm/printable/printable.h"
 #include "platform/runtime/error.h"
 #include "platform/win/user_locale.h"
 
@@ -59,13 +60,13 @@ int main(int argc, char** argv) {
         std::cerr << "qm: " << e.what() << "\n" << "qm: Run 'qm help' for the commands.\n";
         return UsageError;
     } catch (const qm::UserError& e) {
-        std::cerr << "qm: " << e.what() << "\n";
+        std::cerr << "qm: " << qm::printable(e.what()) << "\n";
         return Failure;
     } catch (const runtime::RuntimeError& e) {
-        std::cerr << "qm: " << e.description() << " (error " << e.number() << ")\n";
+        std::cerr << "qm: " << qm::printable(e.description()) << " (error " << e.number() << ")\n";
         return Failure;
     } catch (const std::exception& e) {
-        std::cerr << "qm: " << e.what() << "\n";
+        std::cerr << "qm: " << qm::printable(e.what()) << "\n";
         return Failure;
     }
     return 0;

@@ -4,6 +4,7 @@
 
 #include "apps/qm/commands.h"
 #include "apps/qm/outlook_actions.h"
+#include "apps/qm/printable/printable.h"
 
 #include "platform/outlook/session/session_user.h"
 #include "platform/ui/desktop.h"
@@ -110,7 +111,8 @@ void runOutlook(const OutlookRequest& request, const std::vector<std::string>& w
     outlook::SessionUser user(sessionOptions);
     try {
         user.startSession();
-        for (const auto& problem : user.application()->addIns().problems()) std::cerr << "qm: " << problem << "\n";
+        for (const auto& problem : user.application()->addIns().problems())
+            std::cerr << "qm: " << printable(problem) << "\n";
         OutlookActionContext context{user, std::cout};
         for (const auto& step : plan) step.action->run(context, step.args);
         if (user.inSession() && !user.endSession()) {

@@ -3,6 +3,7 @@
 
 #include "apps/qm/commands.h"
 #include "apps/qm/outlook_actions.h"
+#include "apps/qm/printable/printable.h"
 
 #include "common/mail_marks.h"
 #include "platform/outlook/attachments.h"
@@ -48,7 +49,8 @@ void deliver(OutlookActionContext& context, const OutlookActionArgs& args) {
     if (!std::filesystem::exists(path)) throw UserError("there is no " + path);
     const outlook::ImportReport report = context.user.deliver(std::filesystem::path(path));
     for (const auto& problem : report.skipped) {
-        std::cerr << "qm: " << problem.file << ": " << problem.position << ": " << problem.reason << "\n";
+        std::cerr << "qm: " << printable(problem.file) << ": " << problem.position << ": " << printable(problem.reason)
+                  << "\n";
     }
     if (report.imported == 0) throw UserError("no mail of " + path + " could be delivered");
     context.out << "Delivered " << report.imported << (report.imported == 1 ? " mail" : " mails") << " to the Inbox\n";
@@ -79,7 +81,7 @@ void send(OutlookActionContext& context, const OutlookActionArgs& args) {
         throw UserError("the mail \"" + subject + "\" was not sent");
     }
     // The subject as it went: the add-in may have cleaned it.
-    context.out << "Sent \"" << mail->text("Subject") << "\" to " << mail->text("To") << "\n";
+    context.out << "Sent \"" << printable(mail->text("Subject")) << "\" to " << printable(mail->text("To")) << "\n";
     if (const auto code = mail->userProperties()->find(common::mark::MailCode))
         context.out << "Recorded under the mail code " << runtime::toText(code->value()) << "\n";
 }

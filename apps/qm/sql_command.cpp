@@ -1,5 +1,6 @@
 #include "apps/qm/commands.h"
 #include "apps/qm/required_installation.h"
+#include "apps/qm/printable/printable.h"
 
 #include "common/component.h"
 #include "common/configuration.h"
@@ -25,14 +26,11 @@ struct SqlOptions {
     std::string statement;
 };
 
-// A value on one line: Null is empty; tabs and line breaks inside become blanks.
+// A value on one line: Null is empty; tabs and line breaks inside are escaped, so the line still
+// splits into its fields.
 std::string cell(const runtime::Variant& value) {
     if (value.isNull() || value.isEmpty()) return {};
-    std::string text = value.kind() == runtime::VariantKind::String ? value.asString() : runtime::toText(value);
-    for (char& c : text) {
-        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-    }
-    return text;
+    return printable(value.kind() == runtime::VariantKind::String ? value.asString() : runtime::toText(value));
 }
 
 bool isSelect(const std::string& statement) {
@@ -72,7 +70,7 @@ void runStatement(const SqlOptions& options, const GlobalOptions& global) {
         auto rows = database->CreateSnapshot(options.statement);
         auto& fields = rows->Fields();
         std::string header;
-        for (int i = 0; i < fields.Count(); ++i) header += (i ? "\t" : "") + fields[i].Name();
+        for (int i = 0; i < fields.Count(); ++i) header += (i ? "\t" : "") + printable(fields[i].Name());
         std::cout << header << "\n";
         for (; !rows->Eof(); rows->MoveNext()) {
             std::string line;

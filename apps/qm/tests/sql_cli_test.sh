@@ -27,6 +27,13 @@ check "select with Null as an empty field" "AccountId${tab}Account${tab}E-mail
 out=$("$qm" sql --db "$db" "Delete * from QMACCOUNT where AccountId = '1001'")
 check "delete counts its row" "1" "$out"
 
+# Stored text is shown escaped: a control character can neither steer the terminal nor split a field.
+raw=$(printf 'a\033[2Jb\tc\nd\r\302\233')
+"$qm" sql --db "$db" "insert into QMACCOUNT (AccountId, Account) values ('1002', '$raw')" >/dev/null
+out=$("$qm" sql --db "$db" "Select AccountId, Account As [x$(printf '\t')y] from QMACCOUNT where AccountId = '1002'")
+check "control characters escaped" "AccountId${tab}x\\ty
+1002${tab}a\\x1b[2Jb\\tc\\nd\\r\\u009b" "$out"
+
 out=$("$qm" sql --db "$db" "Select * from QMNONE" 2>&1); rc=$?
 check "unknown table exits 1" 1 $rc
 echo "$out" | grep -q "cannot find the input table or query 'QMNONE'" || { echo "FAIL: engine message: $out"; fail=1; }
