@@ -58,6 +58,18 @@ DatabasePtr OpenDatabase(const std::filesystem::path& name, bool exclusive = fal
 using WriteAccess = std::function<bool(const std::filesystem::path&)>;
 void setWriteAccess(WriteAccess decision);
 
+// Puts in a decision for the life of a scope, then puts the previous one back.
+class ScopedWriteAccess {
+public:
+    explicit ScopedWriteAccess(WriteAccess decision);
+    ~ScopedWriteAccess();
+    ScopedWriteAccess(const ScopedWriteAccess&) = delete;
+    ScopedWriteAccess& operator=(const ScopedWriteAccess&) = delete;
+
+private:
+    WriteAccess previous_;
+};
+
 // Makes a new database file, encrypted with the connect text's password, with no tables.
 // An existing file raises 3204.
 DatabasePtr CreateDatabase(const std::filesystem::path& name, std::string_view connect);

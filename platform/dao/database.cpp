@@ -47,6 +47,12 @@ bool mayWrite(const std::filesystem::path& file) {
 
 void setWriteAccess(WriteAccess decision) { writeAccessDecision() = std::move(decision); }
 
+ScopedWriteAccess::ScopedWriteAccess(WriteAccess decision) : previous_(std::move(writeAccessDecision())) {
+    setWriteAccess(std::move(decision));
+}
+
+ScopedWriteAccess::~ScopedWriteAccess() { setWriteAccess(std::move(previous_)); }
+
 DatabasePtr OpenDatabase(const std::filesystem::path& name, bool exclusive, bool readOnly, std::string_view connect) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(name, ec))

@@ -79,16 +79,12 @@ std::string bytesOf(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The decision "this process cannot write the file" for one file while it lives; root may write
-// every file, so the tests cannot take it from the file system.
-class CannotWrite {
+// "This process cannot write the file", put in while it lives: root may write every file, so the
+// tests cannot take it from the file system.
+class CannotWrite : public dao::ScopedWriteAccess {
 public:
-    explicit CannotWrite(std::filesystem::path file) {
-        dao::setWriteAccess([file = std::move(file)](const std::filesystem::path& asked) { return asked != file; });
-    }
-    ~CannotWrite() { dao::setWriteAccess({}); }
-    CannotWrite(const CannotWrite&) = delete;
-    CannotWrite& operator=(const CannotWrite&) = delete;
+    explicit CannotWrite(std::filesystem::path file)
+        : ScopedWriteAccess([file = std::move(file)](const std::filesystem::path& asked) { return asked != file; }) {}
 };
 
 TEST_F(DatabaseTest, AnEmptyOrForeignFileIsNoDatabaseWhicheverWayItIsOpenedAndStaysAsItWas) {
