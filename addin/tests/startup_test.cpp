@@ -174,6 +174,20 @@ TEST(AddInStartUp, AnsweringNoToTheWelcomeLeavesTheAddInInactive) {
     session->endSession();
 }
 
+TEST(AddInStartUp, AFirstStartWhoseMarkerNamesNoDriveSaysSoAndChangesNothing) {
+    AddInFixture fixture;
+    const std::string configuration = fixture.read(addin::testing::ConfigurationFile);
+    fixture.write(addin::testing::FirstStartMarkerFile, std::string("\x8f\x02\xe9Q\xff\x00\x13\xc4", 8));
+    fixture.user().expectBox({addin::testing::MarkerWithoutDriveMessage, ui::vbOK, "Quillmark", ui::vbOKOnly});
+    auto session = fixture.session();
+    session->startSession();
+    EXPECT_EQ(fixture.read(addin::testing::ConfigurationFile), configuration);
+    EXPECT_TRUE(fixture.exists(addin::testing::FirstStartMarkerFile));
+    EXPECT_FALSE(fixture.exists(addin::testing::TraceFile));
+    EXPECT_FALSE(toolbar(*session));
+    session->endSession();
+}
+
 TEST(AddInStartUp, AccountsFolderMadeEarlierButMissingShowsTheSynchroniseMessageAndNothingElse) {
     AddInFixture fixture;
     fixture.remove(addin::testing::FirstStartMarkerFile);
