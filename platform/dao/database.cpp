@@ -57,9 +57,9 @@ DatabasePtr OpenDatabase(const std::filesystem::path& name, bool exclusive, bool
     std::error_code ec;
     if (!std::filesystem::is_regular_file(name, ec))
         raise(err::CouldNotFindFile, "Could not find file '" + name.string() + "'.");
-    const detail::Opening opening = readOnly         ? detail::Opening::ReadOnly
-                                    : mayWrite(name) ? detail::Opening::ReadWrite
-                                                     : detail::Opening::Unwritable;
+    const detail::Opening opening = !mayWrite(name) ? detail::Opening::Unwritable
+                                    : readOnly      ? detail::Opening::ReadOnly
+                                                    : detail::Opening::ReadWrite;
     auto connection = std::make_shared<detail::Connection>(name.string(), opening, exclusive, passwordOf(connect));
     return DatabasePtr(new Database(std::move(connection), name.string()));
 }

@@ -127,19 +127,19 @@ TEST_F(DatabaseTest, AnEmptyOrForeignFileIsNoDatabaseWhicheverWayItIsOpenedAndSt
 TEST_F(DatabaseTest, AFileThatCannotBeWrittenIsReadOnlyLeavesNothingBesideItAndOpensNormallyOnceItCan) {
     create()->Close();
     const std::string closed = bytesOf(file);
-    {
+    for (const bool readOnlyAsked : {false, true}) {
         CannotWrite unwritable(file);
-        auto db = dao::OpenDatabase(file, false, false, Connect);
+        auto db = dao::OpenDatabase(file, false, readOnlyAsked, Connect);
         EXPECT_FALSE(db->Updatable());
         auto rs = db->CreateSnapshot("Select CODE from QMCONTROL where TYPE = 'CODE'");
         EXPECT_EQ(rs->Fields()[0].Value(), runtime::Variant("1000"));
         EXPECT_EQ(errorOf([&] { db->Execute("insert into QMCONTROL values ('Status', '1001', 'Open')"); }),
                   err::DatabaseReadOnly);
-        EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"Quillmark.MDB"});
+        EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"Quillmark.MDB"}) << readOnlyAsked;
         db->Close();
         EXPECT_EQ(bytesOf(file), closed);
+        EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"Quillmark.MDB"}) << readOnlyAsked;
     }
-    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"Quillmark.MDB"});
 
     auto db = dao::OpenDatabase(file, false, false, Connect);
     EXPECT_TRUE(db->Updatable());
