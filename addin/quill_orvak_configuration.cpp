@@ -18,15 +18,42 @@ namespace addin {
 
 using runtime::Variant;
 
+namespace {
+
+constexpr const char* MarkerWithoutDriveMessage =
+    "QmConfig.Txt in the Windows system directory does not name a drive such as D:. The configuration is left as "
+    "it is.";
+
+// The installer's marker names the data drive in its last item; "" when it is blank.
+std::string markerDrive(const std::string& marker) {
+    const auto items = common::readConfigurationItems(readText(marker).value_or(""));
+    return items.empty() ? std::string() : runtime::trim(items.back());
+}
+
+// A drive letter and a colon, in any case; the one trailing backslash a configured drive may have
+// ("E:\") is taken too.
+bool isDrive(std::string_view value) {
+    if (value.size() == 3 && value.back() == '\\') value.remove_suffix(1);
+    if (value.size() != 2 || value[1] != ':') return false;
+    const char letter = value[0];
+    return (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z');
+}
+
+// A configuration that cannot be used: said once through the message routine, and nothing registered.
+bool refuse(common::QMQuill& quill, const char* message) {
+    quill.reportMessage(Variant(message));
+    quill.setConfigurationUsable(false);
+    return false;
+}
+
+}  // namespace
+
 // A failure on the way registers nothing.
 bool QuillOrvakClass::Configure(const std::string& user) {
     return runtime::atBoundary(false, runtime::writeNoLine, [&] {
         common::Configuration defaults;
-        if (!fileExists(systemFile(common::ConfigurationFileName))) {
-            quill_.reportMessage(Variant(common::MissingConfigurationMessage));
-            quill_.setConfigurationUsable(false);
-            return false;
-        }
+        if (!fileExists(systemFile(common::ConfigurationFileName)))
+            return refuse(quill_, common::MissingConfigurationMessage);
         const std::string marker = systemFile(common::FirstStartMarker);
         if (!fileExists(marker)) {
             auto items = common::readConfigurationItems(readText(systemFile(common::ConfigurationFileName)).value_or(""));
@@ -34,9 +61,9 @@ bool QuillOrvakClass::Configure(const std::string& user) {
             return at >= 0 && static_cast<std::size_t>(at) + 1 < items.size() &&
                    runtime::equalsNoCase(runtime::trim(items[at + 1]), runtime::trim(user));
         }
-        auto markerItems = common::readConfigurationItems(readText(marker).value_or(""));
-        const std::string newDrive = markerItems.empty() ? std::string() : runtime::trim(markerItems.back());
+        const std::string newDrive = markerDrive(marker);
         if (newDrive.empty()) return false;
+        if (!isDrive(newDrive)) return refuse(quill_, MarkerWithoutDriveMessage);
         const std::string question =
             "Welcome to Quillmark for Outlook 2000.\r\n\r\nYou have selected '" + user +
             "' as the profile for the current session of Outlook.\r\nIf you wish to register this profile as the user "
@@ -47,12 +74,16 @@ bool QuillOrvakClass::Configure(const std::string& user) {
     });
 }
 
+// A marker that names something other than a drive stops the first start here too, before the
+// profile is written.
 bool QuillOrvakClass::ReConfigure(const std::string& user) {
     return runtime::atBoundary(false, runtime::writeNoLine, [&] {
-        if (!fileExists(systemFile(common::ConfigurationFileName))) {
-            quill_.reportMessage(Variant(common::MissingConfigurationMessage));
-            quill_.setConfigurationUsable(false);
-            return false;
+        if (!fileExists(systemFile(common::ConfigurationFileName)))
+            return refuse(quill_, common::MissingConfigurationMessage);
+        const std::string marker = systemFile(common::FirstStartMarker);
+        if (fileExists(marker)) {
+            const std::string newDrive = markerDrive(marker);
+            if (!newDrive.empty() && !isDrive(newDrive)) return refuse(quill_, MarkerWithoutDriveMessage);
         }
         return rewriteConfiguration(user, nullptr);
     });

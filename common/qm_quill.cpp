@@ -47,6 +47,7 @@ bool QMQuill::openDatabase() {
             configuration_.usable = false;
         }
     }
+    if (database_ && !database_->Updatable()) reportMessage(path + ReadOnlyDatabaseMessage);
     return database_ != nullptr;
 }
 

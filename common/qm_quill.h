@@ -20,6 +20,7 @@ namespace common {
 inline constexpr const char* InvalidPathMessage =
     " isn't a valid path.  Make sure that the path name is spelled correctly or database is available.";
 inline constexpr const char* ServerConnectionMessage = "Server connection is not successfull. Aborting!!!";
+inline constexpr const char* ReadOnlyDatabaseMessage = " cannot be written. It is opened read-only.";
 
 class QMQuill {
 public:
@@ -43,6 +44,7 @@ public:
     // read-write, with the connect text of the password setting, and keeps it. A failure is reported once
     // (the path message, the server message for ORACLE and SQLSERVER, else the engine's own
     // words), leaves no database and clears the usable flag. Returns whether a database is open.
+    // A file that cannot be written is opened read-only and said so (path + ReadOnlyDatabaseMessage).
     bool openDatabase();
 
     // The open database (opened here or handed in); nullptr when there is none.

@@ -25,6 +25,9 @@ inline constexpr const char* WelcomeQuestion =
     "Welcome to Quillmark for Outlook 2000.\r\n\r\nYou have selected 'Sales Person' as the profile for the current "
     "session of Outlook.\r\nIf you wish to register this profile as the user for the Quillmark installation done on "
     "this system, click on 'Yes' to configure the current profile   OR   'No' to exit configuration.";
+inline constexpr const char* MarkerWithoutDriveMessage =
+    "QmConfig.Txt in the Windows system directory does not name a drive such as D:. The configuration is left as "
+    "it is.";
 
 class AddInFixture {
 public:

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 using addin::testing::AddInFixture;
 using addin::testing::ConfigurationFile;
 using addin::testing::FirstStartMarkerFile;
+using addin::testing::MarkerWithoutDriveMessage;
 
 constexpr const char* MissingMessage = "Quillmark.ini is not available in the Windows system directory.";
 
@@ -29,6 +32,50 @@ TEST(AddInConfigure, AFirstStartMarkerWithABlankLastItemRefusesWithoutAsking) {
     fixture.write(FirstStartMarkerFile, "\"C:\\Program Files\\Quillmark\",\"\"\r\n");
     addin::QuillOrvakClass main;
     EXPECT_FALSE(main.Configure("Sales Person"));
+}
+
+TEST(AddInConfigure, AMarkerThatNamesNoDriveIsRefusedWithAMessageAndTheConfigurationStaysByteForByte) {
+    AddInFixture fixture;
+    const std::string configuration = "[LOCAL DRIVE]\r\nC:\\\r\n[BRANVEL DRIVE]\r\nD:\r\n[DATABASE]\r\n0\r\n"
+                                      "[REGISTERED USERS]\r\nOld User\r\n";
+    fixture.write(ConfigurationFile, configuration);
+    const std::string markers[] = {
+        std::string("\x8f\x02\xe9Q\xff\x00\x13\xc4", 8),  // random bytes
+        "\"C:\\Program Files\\Quillmark\",D\r\n",
+        "\"C:\\Program Files\\Quillmark\",DD:\r\n",
+        "\"C:\\Program Files\\Quillmark\",1:\r\n",
+        "\"C:\\Program Files\\Quillmark\",D:\\Data\r\n",
+        "\"C:\\Program Files\\Quillmark\",D:\\\\\r\n",
+        "\"C:\\Program Files\\Quillmark\"\r\n",
+    };
+    for (const std::string& marker : markers) {
+        fixture.write(FirstStartMarkerFile, marker);
+        fixture.user().expectBox({MarkerWithoutDriveMessage, ui::vbOK, "Quillmark", ui::vbOKOnly});
+        fixture.user().expectBox({MarkerWithoutDriveMessage, ui::vbOK, "Quillmark", ui::vbOKOnly});
+        addin::QuillOrvakClass main;
+        EXPECT_FALSE(main.Configure("Sales Person")) << marker;
+        EXPECT_FALSE(main.quill().configurationUsable()) << marker;
+        EXPECT_FALSE(main.ReConfigure("Sales Person")) << marker;
+        EXPECT_EQ(fixture.read(ConfigurationFile), configuration) << marker;
+        EXPECT_FALSE(fixture.exists("C:\\WINDOWS\\SYSTEM\\Quillmark1.ini")) << marker;
+    }
+}
+
+TEST(AddInConfigure, AMarkersDriveMayBeInEitherCaseAndEndInOneBackslash) {
+    struct Case {
+        std::string marked;
+        std::string written;
+    };
+    for (const Case& c : {Case{"e:", "E:"}, Case{"E:\\", "E:\\"}}) {
+        AddInFixture fixture;
+        fixture.write(FirstStartMarkerFile, "\"C:\\Program Files\\Quillmark\"," + c.marked + "\r\n");
+        fixture.user().expectBox(addin::testing::WelcomeQuestion, ui::vbYes);
+        addin::QuillOrvakClass main;
+        EXPECT_TRUE(main.Configure("Sales Person")) << c.marked;
+        EXPECT_EQ(fixture.read(ConfigurationFile), "[LOCAL DRIVE]\r\n" + c.written + "\r\n[BRANVEL DRIVE]\r\n" +
+                                                       c.written +
+                                                       "\r\n[DATABASE]\r\n0\r\n[REGISTERED USERS]\r\nSales Person\r\n");
+    }
 }
 
 TEST(AddInConfigure, WithoutTheMarkerOnlyTheRegisteredProfileIsAccepted) {

@@ -3,6 +3,7 @@
 #include "addin/addin_class_id.h"
 #include "addin/new_mail.h"
 
+#include "platform/dao/dao.h"
 #include "platform/outlook/folder.h"
 #include "platform/outlook/namespace.h"
 #include "platform/outlook/session/addin_list.h"
@@ -10,10 +11,14 @@
 #include "platform/outlook/session/outlook_bar.h"
 #include "platform/outlook/item.h"
 #include "platform/outlook/session/inspector.h"
+#include "platform/runtime/error.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/message_box.h"
+#include "platform/win/installation.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -171,6 +176,43 @@ TEST(AddInStartUp, AnsweringNoToTheWelcomeLeavesTheAddInInactive) {
     EXPECT_FALSE(fixture.exists(addin::testing::TraceFile));
     EXPECT_FALSE(toolbar(*session));
     EXPECT_TRUE(fixture.exists(addin::testing::FirstStartMarkerFile));
+    session->endSession();
+}
+
+TEST(AddInStartUp, AnEmptyDatabaseFileIsReportedAsNoDatabaseAndStaysEmpty) {
+    AddInFixture fixture;
+    expectWelcome(fixture, ui::vbYes);
+    {
+        auto first = fixture.session();
+        first->startSession();
+        EXPECT_TRUE(first->endSession());
+    }
+    fixture.write("D:\\Data\\Quillmark.MDB", "");
+    fixture.write("D:\\notes.txt", "These are notes, not a database." + std::string(4096, 'x'));
+    std::string engineMessage;
+    try {
+        dao::OpenDatabase(win::installation().resolve("D:\\notes.txt"), false, false, ";pwd =any1234");
+    } catch (const runtime::RuntimeError& e) {
+        engineMessage = e.description();
+    }
+    fixture.user().expectBox({engineMessage, ui::vbOK, "Quillmark", ui::vbOKOnly});
+    auto session = fixture.session();
+    session->startSession();
+    EXPECT_EQ(std::filesystem::file_size(win::installation().resolve("D:\\Data\\Quillmark.MDB")), 0u);
+    session->endSession();
+}
+
+TEST(AddInStartUp, AFirstStartWhoseMarkerNamesNoDriveSaysSoAndChangesNothing) {
+    AddInFixture fixture;
+    const std::string configuration = fixture.read(addin::testing::ConfigurationFile);
+    fixture.write(addin::testing::FirstStartMarkerFile, std::string("\x8f\x02\xe9Q\xff\x00\x13\xc4", 8));
+    fixture.user().expectBox({addin::testing::MarkerWithoutDriveMessage, ui::vbOK, "Quillmark", ui::vbOKOnly});
+    auto session = fixture.session();
+    session->startSession();
+    EXPECT_EQ(fixture.read(addin::testing::ConfigurationFile), configuration);
+    EXPECT_TRUE(fixture.exists(addin::testing::FirstStartMarkerFile));
+    EXPECT_FALSE(fixture.exists(addin::testing::TraceFile));
+    EXPECT_FALSE(toolbar(*session));
     session->endSession();
 }
 

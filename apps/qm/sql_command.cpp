@@ -66,6 +66,7 @@ void runStatement(const SqlOptions& options, const GlobalOptions& global) {
     const std::filesystem::path file =
         options.database ? std::filesystem::path(*options.database) : installationDatabase(global.installation());
     auto database = dao::OpenDatabase(file, false, false, db::connectText(db::databasePassword()));
+    if (!database->Updatable()) std::cerr << "qm: " << file.string() << common::ReadOnlyDatabaseMessage << "\n";
     if (isSelect(options.statement)) {
         auto rows = database->CreateSnapshot(options.statement);
         auto& fields = rows->Fields();

@@ -9,16 +9,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace common {
 namespace {
 
 using testing::FoundationTest;
 
-// The engine's own words for a file keyed with another password.
-std::string engineMessageForWrongPassword(const std::filesystem::path& file) {
+// The engine's own words for a file that does not open with the default password.
+std::string engineMessageFor(const std::filesystem::path& file) {
     try {
         dao::OpenDatabase(file, false, false, db::connectText(db::defaultPassword()));
     } catch (const runtime::RuntimeError& e) {
@@ -32,6 +34,7 @@ struct OpenCase {
     std::string kind;  // the [DATABASE] value
     bool wrongPassword = false;
     bool noDatabase = false;
+    bool emptyFile = false;
     std::string report;  // "engine" for the engine's own message
 };
 
@@ -43,8 +46,9 @@ TEST_P(DatabaseOpening, OpensOrReportsOnceAndLeavesNoDatabase) {
     const auto file = installation.path("D:\\Data\\Quillmark.MDB");
     std::filesystem::create_directories(file.parent_path());
     if (c.wrongPassword) db::createDatabase(file, "Another")->Close();
+    else if (c.emptyFile) std::ofstream{file};
     else if (!c.noDatabase) createDatabase()->Close();
-    const std::string report = c.report == "engine" ? engineMessageForWrongPassword(file) : c.report;
+    const std::string report = c.report == "engine" ? engineMessageFor(file) : c.report;
     if (!report.empty()) desktop.user().expectBox({.text = report, .answer = ui::vbOK, .caption = "Quillmark",
                                                    .buttons = ui::vbOKOnly});
 
@@ -52,6 +56,9 @@ TEST_P(DatabaseOpening, OpensOrReportsOnceAndLeavesNoDatabase) {
     EXPECT_EQ(quill.openDatabase(), report.empty());
     EXPECT_EQ(quill.database() != nullptr, report.empty());
     EXPECT_EQ(quill.configurationUsable(), report.empty());
+    if (c.emptyFile) {
+        EXPECT_EQ(std::filesystem::file_size(file), 0u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -64,6 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
                  .report = "Server connection is not successfull. Aborting!!!"},
         OpenCase{.name = "SqlServerKindFailingGivesTheServerMessage", .kind = "2", .wrongPassword = true,
                  .report = "Server connection is not successfull. Aborting!!!"},
+        OpenCase{.name = "EmptyFileGivesTheEngineMessageAndStaysEmpty", .kind = "0", .emptyFile = true,
+                 .report = "engine"},
         OpenCase{.name = "MissingFileGivesThePath", .kind = "0", .noDatabase = true,
                  .report = "D:\\Data\\Quillmark.MDB isn't a valid path.  Make sure that the path name is spelled "
                            "correctly or database is available."}),
@@ -82,7 +91,7 @@ TEST_F(FoundationTest, TheEngineMessageNeverShowsThePassword) {
     const auto file = installation.path("D:\\Data\\Quillmark.MDB");
     std::filesystem::create_directories(file.parent_path());
     db::createDatabase(file, "Another")->Close();
-    desktop.user().expectBox(engineMessageForWrongPassword(file), ui::vbOK);
+    desktop.user().expectBox(engineMessageFor(file), ui::vbOK);
     QMQuill(Component::MailAddin).openDatabase();
     ASSERT_EQ(desktop.user().boxes().size(), 1u);
     EXPECT_EQ(desktop.user().boxes()[0].text.find(db::defaultPassword()), std::string::npos);
@@ -113,6 +122,31 @@ TEST_F(FoundationTest, AHandedInDatabaseIsUsedAndNeverClosedOneOpenedHereIsClose
     component.unload();
     EXPECT_FALSE(own->IsOpen());
     EXPECT_EQ(component.database(), nullptr);
+}
+
+TEST_F(FoundationTest, ADatabaseThatCannotBeWrittenIsOpenedReadOnlyAndSaidSo) {
+    install();
+    const auto file = installation.path("D:\\Data\\Quillmark.MDB");
+    // Root may write every file: the decision is put in rather than taken from the file system.
+    std::optional<dao::ScopedWriteAccess> cannotWrite(
+        std::in_place, [&](const std::filesystem::path& asked) { return asked != file; });
+    desktop.user().expectBox({.text = "D:\\Data\\Quillmark.MDB cannot be written. It is opened read-only.",
+                              .answer = ui::vbOK, .caption = "Quillmark", .buttons = ui::vbOKOnly});
+    {
+        QMQuill quill(Component::MailAddin);
+        EXPECT_TRUE(quill.openDatabase());
+        ASSERT_NE(quill.database(), nullptr);
+        EXPECT_FALSE(quill.database()->Updatable());
+        EXPECT_TRUE(quill.configurationUsable());
+    }
+    cannotWrite.reset();
+    EXPECT_EQ(std::vector<std::filesystem::path>(std::filesystem::directory_iterator(file.parent_path()), {}),
+              std::vector<std::filesystem::path>{file});
+
+    QMQuill quill(Component::MailAddin);
+    EXPECT_TRUE(quill.openDatabase());
+    EXPECT_TRUE(quill.database()->Updatable());
+    EXPECT_EQ(quill.newUniqueCode(), "1001");
 }
 
 struct CodeCase {

@@ -43,12 +43,32 @@ using DatabasePtr = std::shared_ptr<Database>;
 // How long a writer waits for another process's write before failing with 3218.
 inline constexpr int BusyTimeoutMilliseconds = 60000;
 
-// Opens an existing database file. The connect text ";pwd =" followed by the password keys an
-// encrypted file; without a password the file is opened as a plain one. A missing file raises
-// 3024; a wrong password or a file that is no database raises 3031 (password given) or 3343
-// with the engine's own message as the description.
+// Opens an existing database file; opening never makes or changes one. The connect text ";pwd ="
+// followed by the password keys an encrypted file; without a password the file is opened as a
+// plain one. A missing file raises 3024; a wrong password or a file that is no database (an empty
+// one too) raises 3031 (password given) or 3343 with the engine's own message as the description.
+// A file this process cannot write is opened read-only (Updatable is false) and nothing is made
+// beside it.
 DatabasePtr OpenDatabase(const std::filesystem::path& name, bool exclusive = false, bool readOnly = false,
                          std::string_view connect = {});
+
+// Whether this process may write a database file. The system's answer (access(2)) unless another
+// decision is put in: root may write every file, so tests put in theirs. An empty one puts the
+// system's back.
+using WriteAccess = std::function<bool(const std::filesystem::path&)>;
+void setWriteAccess(WriteAccess decision);
+
+// Puts in a decision for the life of a scope, then puts the previous one back.
+class ScopedWriteAccess {
+public:
+    explicit ScopedWriteAccess(WriteAccess decision);
+    ~ScopedWriteAccess();
+    ScopedWriteAccess(const ScopedWriteAccess&) = delete;
+    ScopedWriteAccess& operator=(const ScopedWriteAccess&) = delete;
+
+private:
+    WriteAccess previous_;
+};
 
 // Makes a new database file, encrypted with the connect text's password, with no tables.
 // An existing file raises 3204.
@@ -194,6 +214,8 @@ public:
 
     // The file as it was opened.
     const std::string& Name() const { return name_; }
+    // False when the file was opened read-only, as asked or because it cannot be written.
+    bool Updatable() const;
 
     // An updatable record set (a select on one table) or, for other selects, a read-only one.
     RecordsetPtr CreateDynaset(std::string_view sql);

@@ -9,6 +9,8 @@
 
 #include <system_error>
 
+#include <unistd.h>
+
 namespace dao {
 
 namespace err = runtime::err;
@@ -29,18 +31,44 @@ std::string passwordOf(std::string_view connect) {
     return {};
 }
 
+namespace {
+
+WriteAccess& writeAccessDecision() {
+    static WriteAccess decision;
+    return decision;
+}
+
+bool mayWrite(const std::filesystem::path& file) {
+    if (const WriteAccess& decision = writeAccessDecision()) return decision(file);
+    return ::access(file.c_str(), W_OK) == 0;
+}
+
+}  // namespace
+
+void setWriteAccess(WriteAccess decision) { writeAccessDecision() = std::move(decision); }
+
+ScopedWriteAccess::ScopedWriteAccess(WriteAccess decision) : previous_(std::move(writeAccessDecision())) {
+    setWriteAccess(std::move(decision));
+}
+
+ScopedWriteAccess::~ScopedWriteAccess() { setWriteAccess(std::move(previous_)); }
+
 DatabasePtr OpenDatabase(const std::filesystem::path& name, bool exclusive, bool readOnly, std::string_view connect) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(name, ec))
         raise(err::CouldNotFindFile, "Could not find file '" + name.string() + "'.");
-    auto connection = std::make_shared<detail::Connection>(name.string(), false, exclusive, readOnly, passwordOf(connect));
+    const detail::Opening opening = !mayWrite(name) ? detail::Opening::Unwritable
+                                    : readOnly      ? detail::Opening::ReadOnly
+                                                    : detail::Opening::ReadWrite;
+    auto connection = std::make_shared<detail::Connection>(name.string(), opening, exclusive, passwordOf(connect));
     return DatabasePtr(new Database(std::move(connection), name.string()));
 }
 
 DatabasePtr CreateDatabase(const std::filesystem::path& name, std::string_view connect) {
     std::error_code ec;
     if (std::filesystem::exists(name, ec)) raise(err::DatabaseAlreadyExists, "Database already exists.");
-    auto connection = std::make_shared<detail::Connection>(name.string(), true, false, false, passwordOf(connect));
+    auto connection =
+        std::make_shared<detail::Connection>(name.string(), detail::Opening::Create, false, passwordOf(connect));
     return DatabasePtr(new Database(std::move(connection), name.string()));
 }
 
@@ -55,6 +83,8 @@ detail::Connection& Database::connection() const {
     if (!connection_ || !connection_->isOpen()) raise(err::ObjectInvalid, "Object invalid or no longer set.");
     return *connection_;
 }
+
+bool Database::Updatable() const { return !connection().readOnly(); }
 
 bool Database::IsOpen() const { return connection_ && connection_->isOpen(); }
 

@@ -21,4 +21,23 @@ check "the first start is traced as such" grep -q 'The User is getting into for 
 check "the second start is traced as such" grep -q 'The user is NOT getting into for the first time.' "$trace"
 check "one accounts folder" test "$(q items 'Quillmark Accounts' | grep -c 'Quillmark Accounts: 0 items')" -eq 1
 check "codes come from the installation's counter" sh -c "'$qm' --root '$root' sql \"select Code from QMCONTROL where Type = 'CODE'\" | tail -n 1 | grep -qv '^1000$'"
+
+# An emptied database file is no database: the start says so in the engine's words and leaves it empty.
+: > "$root/D/Data/Quillmark.MDB"
+q outlook --yes wait < /dev/null > "$root/empty.txt" 2>&1
+check "an empty database is said to be none" grep -q 'is not a database' "$root/empty.txt"
+check "the empty database stays empty" test ! -s "$root/D/Data/Quillmark.MDB"
+
+# A first-start marker that names no drive: said so, and the configuration stays byte for byte.
+other="$root/tampered"
+mkdir "$other"
+t() { "$qm" --root "$other" "$@"; }
+quiet t install || echo "FAIL: install for the tampered marker"
+sys="$other/WINDOWS/SYSTEM"
+cp "$sys/Quillmark.INI" "$other/installed.ini"
+printf '\217\002\351Q\377\000\023\304' > "$sys/QmConfig.Txt"
+t outlook --yes wait < /dev/null > "$other/start.txt" 2>&1
+check "the tampered marker is said to name no drive" grep -q 'QmConfig.Txt .* does not name a drive' "$other/start.txt"
+check "the configuration stays as installed" cmp -s "$sys/Quillmark.INI" "$other/installed.ini"
+check "the tampered marker is kept" test -e "$sys/QmConfig.Txt"
 exit $fail

@@ -11,6 +11,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <cmath>
+#include <filesystem>
 
 namespace dao::detail {
 
@@ -29,6 +30,38 @@ std::string upperAscii(std::string_view text) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
     return out;
+}
+
+// A log with its index beside the file: another connection's, which a reader goes through.
+bool hasLiveLog(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path + "-wal", ec) && std::filesystem::exists(path + "-shm", ec);
+}
+
+// The file as a URI saying it never changes while open (the engine then makes no -wal or -shm).
+std::string immutableUri(const std::string& path) {
+    std::string uri = path.starts_with('/') ? "file://" : "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            constexpr char Hex[] = "0123456789ABCDEF";
+            const auto byte = static_cast<unsigned char>(c);
+            uri += {'%', Hex[byte >> 4], Hex[byte & 0xF]};
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+// The pages of the open file: 0 for an empty one, -1 when the engine cannot tell.
+std::int64_t pagesOf(sqlite3* db) {
+    sqlite3_stmt* statement = nullptr;
+    std::int64_t pages = -1;
+    if (sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        pages = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    return pages;
 }
 
 // The name after a prefix of an engine message ("no such table: main.X" gives X).
@@ -132,11 +165,20 @@ runtime::Variant Statement::column(int index, ColumnKind kind) const {
 
 // ---- Connection
 
-Connection::Connection(const std::string& path, bool create, bool exclusive, bool readOnly, const std::string& password)
-    : readOnly_(readOnly) {
-    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+Connection::Connection(const std::string& path, Opening opening, bool exclusive, const std::string& password)
+    : readOnly_(opening == Opening::ReadOnly || opening == Opening::Unwritable) {
+    const bool create = opening == Opening::Create;
+    int flags = readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (create) flags |= SQLITE_OPEN_CREATE;
-    int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+    std::string name = path;
+    if (opening == Opening::Unwritable && !hasLiveLog(path)) {
+        // A reader of a WAL file makes -wal and -shm with the file's own permissions; read-only ones
+        // left behind keep every later writer out. Without a log nothing can change under us, so the
+        // engine is told so and makes nothing.
+        name = immutableUri(path);
+        flags |= SQLITE_OPEN_URI;
+    }
+    int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         std::string message = db_ ? sqlite3_errmsg(db_) : engineMessage(rc);
         sqlite3_close_v2(db_);
@@ -157,10 +199,12 @@ Connection::Connection(const std::string& path, bool create, bool exclusive, boo
         sqlite3_exec(db_, "PRAGMA page_size = 4096", nullptr, nullptr, nullptr);
     }
     sqlite3_busy_timeout(db_, BusyTimeoutMilliseconds);
-    // The first read tells a wrong password, or a file that is no database, from a good one.
+    // The first read tells a wrong password, or a file that is no database, from a good one. The
+    // engine takes an empty file for a new database; only Create may make one.
     rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && !create && pagesOf(db_) == 0) rc = SQLITE_NOTADB;
     if (rc != SQLITE_OK) {
-        std::string message = sqlite3_errmsg(db_);
+        std::string message = sqlite3_errcode(db_) == rc ? sqlite3_errmsg(db_) : engineMessage(rc);
         close();
         if (rc == SQLITE_NOTADB)
             raise(password.empty() ? err::UnrecognizedDatabaseFormat : err::NotValidPassword, message);
@@ -174,7 +218,7 @@ Connection::Connection(const std::string& path, bool create, bool exclusive, boo
     }
     try {
         if (exclusive) execute("PRAGMA locking_mode = EXCLUSIVE");
-        if (!readOnly) {
+        if (!readOnly_) {
             // WAL keeps readers and one writer of several processes apart; FULL makes every commit
             // reach the disk before it returns.
             std::string current;

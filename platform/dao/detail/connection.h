@@ -46,10 +46,18 @@ private:
     sqlite3_stmt* statement_;
 };
 
+// How a connection takes its file.
+enum class Opening {
+    Create,      // a new file
+    ReadWrite,   // an existing file, read and written
+    ReadOnly,    // an existing file, only read as the caller asked
+    Unwritable,  // an existing file this process cannot write: only read, and nothing made beside it
+};
+
 class Connection : public SchemaSource {
 public:
-    // Opens (or, when create is set, makes) the file; raises on failure.
-    Connection(const std::string& path, bool create, bool exclusive, bool readOnly, const std::string& password);
+    // Opens (or makes) the file; raises on failure.
+    Connection(const std::string& path, Opening opening, bool exclusive, const std::string& password);
     ~Connection() override;
 
     bool isOpen() const { return db_ != nullptr; }

@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -61,6 +64,97 @@ TEST_F(DatabaseTest, AFileThatIsNoDatabaseGivesTheEnginesOwnMessage) {
                                         << std::string(4096, 'x');
     EXPECT_EQ(descriptionOf([&] { dao::OpenDatabase(folder / "notes.txt", false, false, Connect); }),
               sqlite3_errstr(SQLITE_NOTADB));
+}
+
+// The names in the folder: what an opening left beside the file shows here.
+std::vector<std::string> namesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string bytesOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// "This process cannot write the file", put in while it lives: root may write every file, so the
+// tests cannot take it from the file system.
+class CannotWrite : public dao::ScopedWriteAccess {
+public:
+    explicit CannotWrite(std::filesystem::path file)
+        : ScopedWriteAccess([file = std::move(file)](const std::filesystem::path& asked) { return asked != file; }) {}
+};
+
+TEST_F(DatabaseTest, AnEmptyOrForeignFileIsNoDatabaseWhicheverWayItIsOpenedAndStaysAsItWas) {
+    struct Opening {
+        const char* name;
+        bool exclusive;
+        bool readOnly;
+        bool unwritable;
+    };
+    const Opening openings[] = {{"shared", false, false, false},
+                                {"exclusive", true, false, false},
+                                {"read-only", false, true, false},
+                                {"unwritable", false, false, true}};
+    const std::string contents[] = {"", "QM", "These are notes, not a database." + std::string(4096, 'x')};
+    for (const std::string& content : contents) {
+        for (const Opening& opening : openings) {
+            for (const std::string& connect : {Connect, std::string()}) {
+                const std::string what = std::string(opening.name) + ", " + std::to_string(content.size()) +
+                                         " bytes, password: " + std::to_string(!connect.empty());
+                std::ofstream(file, std::ios::binary | std::ios::trunc) << content;
+                std::optional<CannotWrite> unwritable;
+                if (opening.unwritable) unwritable.emplace(file);
+                int number = 0;
+                std::string description;
+                try {
+                    dao::OpenDatabase(file, opening.exclusive, opening.readOnly, connect);
+                } catch (const runtime::RuntimeError& e) {
+                    number = e.number();
+                    description = e.description();
+                }
+                EXPECT_EQ(number, connect.empty() ? err::UnrecognizedDatabaseFormat : err::NotValidPassword) << what;
+                EXPECT_EQ(description, sqlite3_errstr(SQLITE_NOTADB)) << what;
+                EXPECT_EQ(bytesOf(file), content) << what;
+                EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"Quillmark.MDB"}) << what;
+            }
+        }
+    }
+}
+
+TEST_F(DatabaseTest, AFileThatCannotBeWrittenIsReadOnlyLeavesNothingBesideItAndOpensNormallyOnceItCan) {
+    create()->Close();
+    const std::string closed = bytesOf(file);
+    for (const bool readOnlyAsked : {false, true}) {
+        CannotWrite unwritable(file);
+        auto db = dao::OpenDatabase(file, false, readOnlyAsked, Connect);
+        EXPECT_FALSE(db->Updatable());
+        auto rs = db->CreateSnapshot("Select CODE from QMCONTROL where TYPE = 'CODE'");
+        EXPECT_EQ(rs->Fields()[0].Value(), runtime::Variant("1000"));
+        EXPECT_EQ(errorOf([&] { db->Execute("insert into QMCONTROL values ('Status', '1001', 'Open')"); }),
+                  err::DatabaseReadOnly);
+        EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"Quillmark.MDB"}) << readOnlyAsked;
+        db->Close();
+        EXPECT_EQ(bytesOf(file), closed);
+        EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"Quillmark.MDB"}) << readOnlyAsked;
+    }
+
+    auto db = dao::OpenDatabase(file, false, false, Connect);
+    EXPECT_TRUE(db->Updatable());
+    db->Execute("insert into QMCONTROL values ('Status', '1001', 'Open')");
+    EXPECT_EQ(db->RecordsAffected(), 1);
+}
+
+TEST_F(DatabaseTest, AFileThatCannotBeWrittenIsReadThroughTheLogOfAWriterStillAtWork) {
+    auto writer = create();
+    writer->Execute("insert into QMCONTROL values ('Status', '1001', 'Open')");
+    CannotWrite unwritable(file);
+    auto reader = dao::OpenDatabase(file, false, false, Connect);
+    EXPECT_FALSE(reader->Updatable());
+    auto rs = reader->CreateSnapshot("Select count(*) as NoRec from QMCONTROL");
+    EXPECT_EQ(rs->Fields()["NoRec"].Value(), runtime::Variant(2));
 }
 
 TEST_F(DatabaseTest, AMissingFileIsNotMadeByOpening) {
