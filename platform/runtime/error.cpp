@@ -67,6 +67,7 @@ std::string errorDescription(int number) {
         {err::ItemNotFoundInCollection, "Item not found in this collection."},
         {err::DdlSyntax, "Syntax error in CREATE TABLE statement."},
         {err::UnrecognizedDatabaseFormat, "Unrecognized database format."},
+        {err::QueryTooComplex, "Query is too complex."},
         {err::ValueCountMismatch, "Number of query values and destination fields are not the same."},
         {err::DataTypeConversion, "Data type conversion error."},
         {err::DataTypeMismatchInCriteria, "Data type mismatch in criteria expression."},

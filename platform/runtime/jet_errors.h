@@ -37,6 +37,7 @@ inline constexpr int CouldNotUpdateLocked = 3218;
 inline constexpr int ItemNotFoundInCollection = 3265;
 inline constexpr int DdlSyntax = 3290;                  // syntax error in CREATE TABLE (also CREATE INDEX here)
 inline constexpr int UnrecognizedDatabaseFormat = 3343;
+inline constexpr int QueryTooComplex = 3360;            // nested deeper than the engine parses
 inline constexpr int IndexAlreadyExists = 3375;            // raised with the index's name in its text
 inline constexpr int ValueCountMismatch = 3346;         // number of query values and destination fields differ
 inline constexpr int DataTypeConversion = 3421;
