@@ -39,6 +39,7 @@ std::string errorDescription(int number) {
         {err::DatabaseReadOnly, "Cannot update. Database or object is read-only."},
         {err::NotValidPassword, "Not a valid password."},
         {err::DiskOrNetworkError, "Disk or network error."},
+        {err::OperationCanceled, "Operation canceled by user."},
         {err::TooFewParameters, "Too few parameters. Expected 1."},
         {err::CannotExecuteSelect, "Cannot execute a select query."},
         {err::UnknownNameInExpression, "The database engine does not recognize a name as a valid field name or expression."},

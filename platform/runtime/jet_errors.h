@@ -13,6 +13,7 @@ inline constexpr int CouldNotFindFile = 3024;
 inline constexpr int DatabaseReadOnly = 3027;           // cannot update: database or object is read-only
 inline constexpr int NotValidPassword = 3031;
 inline constexpr int DiskOrNetworkError = 3043;
+inline constexpr int OperationCanceled = 3059;          // a running statement stopped on request
 inline constexpr int TooFewParameters = 3061;           // an unknown name in a query
 inline constexpr int CannotExecuteSelect = 3065;
 inline constexpr int UnknownNameInExpression = 3070;    // an unknown field in FindFirst criteria

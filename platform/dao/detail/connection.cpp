@@ -1,6 +1,7 @@
 #include "platform/dao/detail/connection.h"
 
 #include "platform/dao/dao.h"
+#include "platform/dao/detail/interrupt.h"
 #include "platform/dao/detail/jet_functions.h"
 #include "platform/dao/detail/names.h"
 #include "platform/runtime/convert.h"
@@ -77,6 +78,7 @@ void Statement::bindInt64(int index, std::int64_t value) {
 }
 
 bool Statement::step() {
+    stopIfInterrupted();
     int rc = sqlite3_step(statement_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
@@ -172,6 +174,8 @@ Connection::Connection(const std::string& path, bool create, bool exclusive, boo
         close();
         raise(err::JetReserved, message);
     }
+    // A long statement looks for a request to stop every few thousand steps of its program.
+    sqlite3_progress_handler(db_, 4000, [](void*) { return interruptRequested() ? 1 : 0; }, nullptr);
     try {
         if (exclusive) execute("PRAGMA locking_mode = EXCLUSIVE");
         if (!readOnly) {
@@ -252,6 +256,7 @@ long Connection::changes() const { return sqlite3_changes(db_); }
 void Connection::fail(int code) const {
     const std::string message = db_ ? sqlite3_errmsg(db_) : engineMessage(code);
     switch (code & 0xFF) {
+        case SQLITE_INTERRUPT: stopForInterrupt();
         case SQLITE_BUSY:
         case SQLITE_LOCKED: raise(err::CouldNotUpdateLocked, "Could not update; currently locked.");
         case SQLITE_NOTADB: raise(err::UnrecognizedDatabaseFormat, message);
