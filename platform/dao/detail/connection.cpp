@@ -283,6 +283,9 @@ void Connection::fail(int code) const {
         raise(err::IndexAlreadyExists,
               "Index '" + message.substr(6, message.find(" already exists") - 6) + "' already exists.");
     if (message == "Data type mismatch in criteria expression.") raise(err::DataTypeMismatchInCriteria, message);
+    // SQLite's own limits on nesting, met by statements the translator let through.
+    if (message == "parser stack overflow" || message.rfind("Expression tree is too large", 0) == 0)
+        raise(err::QueryTooComplex, "Query is too complex.");
     raise(err::JetReserved, message);
 }
 

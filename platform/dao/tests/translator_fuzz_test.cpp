@@ -245,7 +245,7 @@ std::ostream& operator<<(std::ostream& out, const NestingCase& c) {
 class NestingTest : public TranslatorFuzzTest, public ::testing::WithParamInterface<NestingCase> {};
 
 // SQLite itself refuses statements nested a few dozen levels deep, so the depths that run are
-// modest; what matters beyond is a clear refusal instead of a crash.
+// modest; beyond, whichever refuses first, the refusal is the engine's "too complex".
 TEST_P(NestingTest, DeepStatementsRunOrAreRefusedAsTooComplex) {
     const NestingCase& c = GetParam();
     std::string condition;
@@ -264,6 +264,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NestingCase{"(", "N = 1", ")", "", 20, 0}, NestingCase{"not ", "N <> 1", "", "", 21, 0},
                       NestingCase{"-", "N = 1", "", "", 20, 0}, NestingCase{"- ", "-N = -1", "", "", 20, 0},
                       NestingCase{"UCase(", "Name", ")", " = 'B'", 20, 0},
+                      NestingCase{"(", "N = 1", ")", "", 150, err::QueryTooComplex},
+                      NestingCase{"not ", "N = 1", "", "", 150, err::QueryTooComplex},
                       NestingCase{"(", "N = 1", ")", "", 1000, err::QueryTooComplex},
                       NestingCase{"(", "N = 1", ")", "", 100000, err::QueryTooComplex},
                       NestingCase{"UCase(", "Name", ")", " = 'B'", 900, err::QueryTooComplex},
