@@ -12,6 +12,7 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/text.h"
 
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -60,6 +61,25 @@ std::filesystem::path installationDatabase(const win::Installation& installation
     return file;
 }
 
+// While it lives, Ctrl-C asks the running statement to stop (it fails with 3059, its changes
+// undone); a second Ctrl-C ends the program the usual way.
+class InterruptOnCtrlC {
+public:
+    InterruptOnCtrlC() {
+        struct sigaction action {};
+        action.sa_handler = [](int) { dao::Interrupt(); };
+        action.sa_flags = SA_RESETHAND;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &previous_);
+    }
+    ~InterruptOnCtrlC() { sigaction(SIGINT, &previous_, nullptr); }
+    InterruptOnCtrlC(const InterruptOnCtrlC&) = delete;
+    InterruptOnCtrlC& operator=(const InterruptOnCtrlC&) = delete;
+
+private:
+    struct sigaction previous_ {};
+};
+
 // qm sql [--db FILE] STATEMENT: a select prints a header line of field names and one
 // tab-separated line per row; an action statement prints the number of rows it changed.
 void runStatement(const SqlOptions& options, const GlobalOptions& global) {
@@ -67,6 +87,7 @@ void runStatement(const SqlOptions& options, const GlobalOptions& global) {
         options.database ? std::filesystem::path(*options.database) : installationDatabase(global.installation());
     auto database = dao::OpenDatabase(file, false, false, db::connectText(db::databasePassword()));
     if (!database->Updatable()) std::cerr << "qm: " << file.string() << common::ReadOnlyDatabaseMessage << "\n";
+    const InterruptOnCtrlC interruptible;
     if (isSelect(options.statement)) {
         auto rows = database->CreateSnapshot(options.statement);
         auto& fields = rows->Fields();

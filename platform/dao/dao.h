@@ -70,6 +70,11 @@ private:
     WriteAccess previous_;
 };
 
+// Asks the statements running in this process to stop; safe to call from a signal handler or
+// another thread. The statement that notices fails with 3059 and what it changed is undone (a
+// statement in a transaction undoes the transaction); the request stands until one notices it.
+void Interrupt() noexcept;
+
 // Makes a new database file, encrypted with the connect text's password, with no tables.
 // An existing file raises 3204.
 DatabasePtr CreateDatabase(const std::filesystem::path& name, std::string_view connect);

@@ -1,6 +1,7 @@
 #include "platform/dao/dao.h"
 
 #include "platform/dao/detail/connection.h"
+#include "platform/dao/detail/interrupt.h"
 #include "platform/dao/detail/names.h"
 #include "platform/dao/detail/recordset_state.h"
 #include "platform/runtime/error.h"
@@ -63,6 +64,8 @@ DatabasePtr OpenDatabase(const std::filesystem::path& name, bool exclusive, bool
     auto connection = std::make_shared<detail::Connection>(name.string(), opening, exclusive, passwordOf(connect));
     return DatabasePtr(new Database(std::move(connection), name.string()));
 }
+
+void Interrupt() noexcept { detail::requestInterrupt(); }
 
 DatabasePtr CreateDatabase(const std::filesystem::path& name, std::string_view connect) {
     std::error_code ec;

@@ -1,6 +1,7 @@
 #include "platform/dao/detail/connection.h"
 
 #include "platform/dao/dao.h"
+#include "platform/dao/detail/interrupt.h"
 #include "platform/dao/detail/jet_functions.h"
 #include "platform/dao/detail/names.h"
 #include "platform/runtime/convert.h"
@@ -110,6 +111,7 @@ void Statement::bindInt64(int index, std::int64_t value) {
 }
 
 bool Statement::step() {
+    stopIfInterrupted();
     int rc = sqlite3_step(statement_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
@@ -216,6 +218,8 @@ Connection::Connection(const std::string& path, Opening opening, bool exclusive,
         close();
         raise(err::JetReserved, message);
     }
+    // A long statement looks for a request to stop every few thousand steps of its program.
+    sqlite3_progress_handler(db_, 4000, [](void*) { return interruptRequested() ? 1 : 0; }, nullptr);
     try {
         if (exclusive) execute("PRAGMA locking_mode = EXCLUSIVE");
         if (!readOnly_) {
@@ -296,6 +300,7 @@ long Connection::changes() const { return sqlite3_changes(db_); }
 void Connection::fail(int code) const {
     const std::string message = db_ ? sqlite3_errmsg(db_) : engineMessage(code);
     switch (code & 0xFF) {
+        case SQLITE_INTERRUPT: stopForInterrupt();
         case SQLITE_BUSY:
         case SQLITE_LOCKED: raise(err::CouldNotUpdateLocked, "Could not update; currently locked.");
         case SQLITE_NOTADB: raise(err::UnrecognizedDatabaseFormat, message);
@@ -322,6 +327,9 @@ void Connection::fail(int code) const {
         raise(err::IndexAlreadyExists,
               "Index '" + message.substr(6, message.find(" already exists") - 6) + "' already exists.");
     if (message == "Data type mismatch in criteria expression.") raise(err::DataTypeMismatchInCriteria, message);
+    // SQLite's own limits on nesting, met by statements the translator let through.
+    if (message == "parser stack overflow" || message.rfind("Expression tree is too large", 0) == 0)
+        raise(err::QueryTooComplex, "Query is too complex.");
     raise(err::JetReserved, message);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/dao/detail/jet_functions.h"
 
+#include "platform/dao/detail/interrupt.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/date_text.h"
 #include "platform/runtime/datetime.h"
@@ -71,6 +72,8 @@ struct PatternItem {
 
 std::vector<PatternItem> compilePattern(const std::u32string& pattern) {
     std::vector<PatternItem> items;
+    // A [ with no ] after it stands for itself; knowing where the last ] is keeps many of them linear.
+    const std::size_t lastClose = pattern.rfind(U']');
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         const char32_t c = pattern[i];
         PatternItem item;
@@ -81,7 +84,8 @@ std::vector<PatternItem> compilePattern(const std::u32string& pattern) {
         } else if (c == U'#') {
             item.kind = PatternItem::Digit;
         } else if (c == U'[') {
-            const std::size_t close = pattern.find(U']', i + 1);
+            const bool closed = lastClose != std::u32string::npos && lastClose > i;
+            const std::size_t close = closed ? pattern.find(U']', i + 1) : std::u32string::npos;
             if (close == std::u32string::npos) {
                 item.literal = c;  // an unmatched bracket stands for itself
             } else {
@@ -109,14 +113,34 @@ std::vector<PatternItem> compilePattern(const std::u32string& pattern) {
     return items;
 }
 
+// How many steps of a match go by between two looks for a request to stop.
+constexpr std::size_t StepsBetweenLooks = 1 << 16;
+
+// At most text x pattern steps and no recursion: on a mismatch the last * takes one more character
+// and the walk resumes after it. What follows the last * matches one character per item, so it is
+// compared with the end of the text first.
 bool matchPattern(const std::u32string& text, const std::vector<PatternItem>& pattern) {
+    std::size_t textEnd = text.size(), patternEnd = pattern.size();
+    for (std::size_t i = pattern.size(); i-- > 0;) {
+        if (pattern[i].kind != PatternItem::Any) continue;
+        const std::size_t tail = pattern.size() - i - 1;
+        if (tail > text.size()) return false;
+        for (std::size_t k = 0; k < tail; ++k) {
+            if (!pattern[i + 1 + k].matches(text[text.size() - tail + k])) return false;
+        }
+        textEnd = text.size() - tail;
+        patternEnd = i + 1;
+        break;
+    }
     std::size_t t = 0, p = 0;
     std::size_t starP = std::string::npos, starT = 0;
-    while (t < text.size()) {
-        if (p < pattern.size() && pattern[p].kind == PatternItem::Any) {
+    std::size_t steps = 0;
+    while (t < textEnd) {
+        if (++steps % StepsBetweenLooks == 0) stopIfInterrupted();
+        if (p < patternEnd && pattern[p].kind == PatternItem::Any) {
             starP = p++;
             starT = t;
-        } else if (p < pattern.size() && pattern[p].matches(text[t])) {
+        } else if (p < patternEnd && pattern[p].matches(text[t])) {
             ++p;
             ++t;
         } else if (starP != std::string::npos) {
@@ -126,8 +150,8 @@ bool matchPattern(const std::u32string& text, const std::vector<PatternItem>& pa
             return false;
         }
     }
-    while (p < pattern.size() && pattern[p].kind == PatternItem::Any) ++p;
-    return p == pattern.size();
+    while (p < patternEnd && pattern[p].kind == PatternItem::Any) ++p;
+    return p == patternEnd;
 }
 
 // ---- values
@@ -179,7 +203,11 @@ void mismatch(sqlite3_context* context) {
 
 void jetLikeFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
     if (anyNull(argc, argv)) return sqlite3_result_null(context);
-    sqlite3_result_int(context, jetLike(textOf(argv[0]), textOf(argv[1])) ? 1 : 0);
+    try {
+        sqlite3_result_int(context, jetLike(textOf(argv[0]), textOf(argv[1])) ? 1 : 0);
+    } catch (const runtime::RuntimeError&) {
+        sqlite3_result_error_code(context, SQLITE_INTERRUPT);  // the only error a match raises
+    }
 }
 
 void lenFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {

@@ -18,7 +18,8 @@ int compareJetText(std::string_view a, std::string_view b);
 int compareJetKey(std::string_view a, std::string_view b);
 
 // The desktop engine's LIKE: * any run, ? one character, # one digit, [abc] [a-z] [!abc] one of
-// (or none of) a set; without regard to case and trailing blanks.
+// (or none of) a set; without regard to case and trailing blanks. At most text x pattern steps;
+// a long match raises 3059 when asked to stop (interrupt.h).
 bool jetLike(std::string_view text, std::string_view pattern);
 
 // A #...# literal (without the #): month/day/year as the engine read it (a day and month that

@@ -46,7 +46,10 @@ std::string likePrefix(const std::string& pattern) {
 
 }  // namespace
 
-Expr Parser::expression(const Scope& scope) { return orExpr(scope); }
+Expr Parser::expression(const Scope& scope) {
+    const Nesting level(*this);
+    return orExpr(scope);
+}
 
 // Operands joined left to right by OR or by AND.
 Expr Parser::logical(const Scope& scope, std::string_view word, Expr (Parser::*operand)(const Scope&)) {
@@ -65,6 +68,7 @@ Expr Parser::andExpr(const Scope& scope) { return logical(scope, "AND", &Parser:
 
 Expr Parser::notExpr(const Scope& scope) {
     if (acceptWord("NOT")) {
+        const Nesting level(*this);
         Expr inner = notExpr(scope);
         return combine("(NOT " + inner.sql + ")", ColumnKind::Boolean, {&inner});
     }
@@ -218,18 +222,24 @@ Expr Parser::multiplicative(const Scope& scope) {
 }
 
 Expr Parser::unary(const Scope& scope) {
+    // The sign and its operand stay one parenthesised term, apart by a blank, so that two signs
+    // never meet as SQLite's "--" comment.
     if (acceptSymbol("-")) {
+        const Nesting level(*this);
         Expr inner = unary(scope);
         if (inner.number) {
             Expr e = inner;
-            e.sql = "-" + inner.sql;
+            e.sql = "(- " + inner.sql + ")";
             e.number = -*inner.number;
             return e;
         }
-        return combine("(-" + inner.sql + ")", inner.kind == ColumnKind::Long ? ColumnKind::Long : ColumnKind::Number,
+        return combine("(- " + inner.sql + ")", inner.kind == ColumnKind::Long ? ColumnKind::Long : ColumnKind::Number,
                        {&inner});
     }
-    if (acceptSymbol("+")) return unary(scope);
+    if (acceptSymbol("+")) {
+        const Nesting level(*this);
+        return unary(scope);
+    }
     return power(scope);
 }
 

@@ -67,6 +67,13 @@ Expr Parser::criteria(const Scope& scope) {
     return e;
 }
 
+Parser::Nesting::Nesting(Parser& parser) : parser_(parser) {
+    if (++parser_.nesting_ > MaxNesting) {
+        --parser_.nesting_;
+        raise(err::QueryTooComplex, "Query is too complex.");
+    }
+}
+
 bool Parser::isReserved(const Token& t) {
     static const std::unordered_set<std::string> words = {
         "SELECT", "FROM",  "WHERE", "AND",   "OR",    "NOT",  "IN",    "LIKE",   "IS",   "NULL",

@@ -56,6 +56,10 @@ struct Scope {
 // Where an error is reported: which clause the parser is in.
 enum class Clause { Expression, Criteria, From, Select, Update, Insert, Delete, OrderBy, Ddl, Statement };
 
+// How deeply expressions may nest (parentheses, function calls, NOT, signs, subqueries) before a
+// statement is refused as too complex rather than exhausting the stack.
+inline constexpr int MaxNesting = 200;
+
 class Parser {
 public:
     Parser(std::string_view sql, SchemaSource& schema, Clause base);
@@ -96,6 +100,18 @@ private:
     }
     bool atEnd() const { return peek().type == TokenType::End; }
     static bool isReserved(const Token& t);
+
+    // One level deeper into an expression for as long as it lives; beyond MaxNesting raises 3360.
+    class Nesting {
+    public:
+        explicit Nesting(Parser& parser);
+        ~Nesting() { --parser_.nesting_; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+    private:
+        Parser& parser_;
+    };
 
     // Errors.
     std::string clauseText() const;
@@ -159,6 +175,7 @@ private:
     std::size_t clauseStartToken_ = 0;
     bool clauseComma_ = false;
     const Scope* current_ = nullptr;  // the scope whose columns are written unqualified
+    int nesting_ = 0;
 };
 
 }  // namespace dao::detail::sql

@@ -46,6 +46,7 @@ std::string Parser::fromList(Scope& scope) {
 
 std::string Parser::tableReference(Scope& scope) {
     if (acceptSymbol("(")) {
+        const Nesting level(*this);
         std::string inner = joinedTable(scope);
         if (!acceptSymbol(")")) {
             clause_ = Clause::From;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
 namespace {
 
@@ -60,7 +61,34 @@ INSTANTIATE_TEST_SUITE_P(
                       LikeCase{"b", "[a-c]", true}, LikeCase{"d", "[a-c]", false}, LikeCase{"d", "[!a-c]", true},
                       LikeCase{"a*b", "a[*]b", true}, LikeCase{"axb", "a[*]b", false},
                       LikeCase{"MÜLLER", "mül*", true}, LikeCase{"abc   ", "abc", true}, LikeCase{"", "*", true},
-                      LikeCase{"x", "", false}, LikeCase{"abcabc", "*bc*bc", true}));
+                      LikeCase{"x", "", false}, LikeCase{"abcabc", "*bc*bc", true}, LikeCase{"ab", "*abc", false},
+                      LikeCase{"abc", "a*?c", true}, LikeCase{"ac", "a*?c", false}, LikeCase{"abbc", "a*?c", true}, LikeCase{"ab", "[a*", false},
+                      LikeCase{"[ab", "[a*", true}, LikeCase{"b]", "[a-c]]", true}, LikeCase{"a1b", "*#[b]", true}));
+
+struct LongLikeCase {
+    std::string text;
+    std::string pattern;
+    bool matches;
+};
+
+std::string repeated(const std::string& piece, std::size_t times) {
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+// Long texts against long patterns finish: a matcher that backtracks at every * or reads a class
+// anew at every [ would not end within the test's time.
+TEST(JetLikeLong, FinishesOnLongTextsAndPatterns) {
+    const std::string text = repeated("a", 200000);
+    const LongLikeCase cases[] = {{text, repeated("*a", 100000), true},
+                                  {text, "*" + repeated("a", 100000) + "b", false},
+                                  {text, repeated("[a", 100000), false},
+                                  {text, repeated("*a", 50000) + "*", true},
+                                  {text, repeated("?", 200000), true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(dao::detail::jetLike(c.text, c.pattern), c.matches) << c.pattern.substr(0, 20);
+}
 
 class SqlTextCompare : public ::testing::Test {
 protected:
