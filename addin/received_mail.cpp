@@ -43,7 +43,6 @@ private:
     bool markedForLaterAlready() const;
     bool holdsUnrecordedEntryId();
     void markForLater() const;
-    void quoteSubject();
     bool codeRecordedAsReceived() const;
     void markSeen() const;
     bool giveMailCode();
@@ -78,7 +77,6 @@ void ReceivedMail::run() {
         markForLater();
         return;
     }
-    quoteSubject();
     if (codeRecordedAsReceived()) return;
     markSeen();
     if (!giveMailCode() || !sentBySomeone()) return;
@@ -163,12 +161,6 @@ void ReceivedMail::markForLater() const {
     step([&] { setProperty(common::mark::ProcessLater, "1"); });
     log("Marked for processing later : Subject : " + subject_ + " in Inbox folder");
     step([&] { keepUnread(item_); });
-}
-
-void ReceivedMail::quoteSubject() {
-    if (blank(subject_)) return;
-    quoteFreeText(subject_);
-    step([&] { item_->set("Subject", subject_); });
 }
 
 // The command pass leaves a mail whose code the history holds as received already.

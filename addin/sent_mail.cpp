@@ -111,12 +111,9 @@ void SendHandler::track() {
         return;
     }
     step([&] { item_->recipients()->resolveAll(); });
-    step([&] {
-        subject_ = item_->text("Subject");
-        if (runtime::trim(subject_).empty()) return;
-        quoteFreeText(subject_);
-        item_->set("Subject", subject_);
-    });
+    // The subject goes out and into the history as the person wrote it: values reach the
+    // database only as field values or through the literal helper.
+    step([&] { subject_ = item_->text("Subject"); });
 
     std::string list;
     step([&] { list = recipientList(); });

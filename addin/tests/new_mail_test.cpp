@@ -110,12 +110,13 @@ TEST(NewMail, RowsGoToTheContactsOrAccountsTheSenderNames) {
     }
 }
 
-TEST(NewMail, QuotesInTheSubjectBecomeBlanks) {
+// The person's mail is theirs: quotes and bars stay in the item and in the history.
+TEST(NewMail, TheSubjectIsKeptAsItCame) {
     MailFixture fixture;
     auto mail = fixture.receive("Ann Lee", "ann@example.com", "Ann's \"big\" offer|draft");
     fixture.session().click("Process Mails");
-    EXPECT_EQ(mail->text("Subject"), "Ann s  big  offer draft");
-    EXPECT_EQ(rowsAbout(fixture, "Ann s  big  offer draft").size(), 1u);
+    EXPECT_EQ(mail->text("Subject"), "Ann's \"big\" offer|draft");
+    EXPECT_EQ(rowsAbout(fixture, "Ann's \"big\" offer|draft").size(), 1u);
 }
 
 TEST(NewMail, AttachmentsNamedAlikeAreStoredUnderTheirOwnNames) {

@@ -141,12 +141,12 @@ TEST_F(SentMailTest, AnExchangeRecipientIsMatchedByItsDisplayForm) {
     EXPECT_EQ(rows[0].contactId, "2001");
 }
 
-TEST_F(SentMailTest, TheSubjectGoesOutWithoutQuoteCharacters) {
-    ASSERT_TRUE(fixture.session().send(draft({smtp("joe@else.org")}, "Joe's \"big\" offer")));
+TEST_F(SentMailTest, TheSubjectGoesOutAsItWasWritten) {
+    ASSERT_TRUE(fixture.session().send(draft({smtp("joe@else.org")}, "Joe's \"big\" offer|draft")));
     const auto sent = fixture.session().store()->getDefaultFolder(outlook::DefaultFolder::SentItems)->items()->item(1);
-    EXPECT_EQ(sent->text("Subject"), "Joe s  big  offer");
+    EXPECT_EQ(sent->text("Subject"), "Joe's \"big\" offer|draft");
     ASSERT_EQ(fixture.mailRows().size(), 1u);
-    EXPECT_EQ(fixture.mailRows()[0].summary, "Joe s  big  offer");
+    EXPECT_EQ(fixture.mailRows()[0].summary, "Joe's \"big\" offer|draft");
 }
 
 TEST_F(SentMailTest, NamesAndAddressesWithApostrophesReachTheDatabaseIntact) {
@@ -197,8 +197,8 @@ TEST_F(SentMailTest, AMeetingRequestIsNotTracked) {
 
 TEST_F(SentMailTest, AnUnexpectedErrorKeepsTheMailFromGoing) {
     auto mail = draft({smtp("joe@else.org")}, "Joe's offer");
-    // Something else watching the item fails when the subject is cleaned.
-    auto watcher = mail->PropertyChange.connect([](const std::string&) { runtime::raise(5, "Refused"); });
+    // Something else watching the item fails when the add-in marks it.
+    auto watcher = mail->CustomPropertyChange.connect([](const std::string&) { runtime::raise(5, "Refused"); });
     EXPECT_FALSE(fixture.session().send(mail));
     EXPECT_TRUE(fixture.mailRows().empty());
     EXPECT_TRUE(logHolds("Error : Procedure : Err_outlApp_Events_ItemSend : 5 : Refused"));

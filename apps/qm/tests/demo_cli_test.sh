@@ -22,7 +22,7 @@ has 'The Inbox holds 4 mails: 4 marked to be recorded later, 0 recorded\.' "the 
 has 'The Inbox holds 4 mails: 0 marked to be recorded later, 4 recorded\.' "Process Mails records it"
 has '^  [0-9]*  I  Harbourlight Outfitters  Nora Vance  Quote for the spring order$' "a received mail is in a contact's history"
 has '^  [0-9]*  I  newsletter@paperwind.example  Paperwind spring catalogue$' "an unknown sender is recorded by address"
-has '^  [0-9]*  O  Harbourlight Outfitters  Nora Vance  Spring order: Nora s quote accepted$' "the sent mail is in the contact's history"
+has '^  [0-9]*  O  Harbourlight Outfitters  Nora Vance  Spring order: Nora'"'"'s quote accepted$' "the sent mail is in the contact's history"
 has '^  order.txt  order.txt$' "the sent attachment is stored"
 has '^Logs:' "the logs are shown"
 set -- "$work"/tmp/quillmark-demo-*

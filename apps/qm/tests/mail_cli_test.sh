@@ -4,6 +4,7 @@
 # history rows, the marks on the items and the stored file checked.
 . "$(dirname "$0")/cli_helpers.sh"
 quiet() { "$@" > /dev/null; }
+holds() { printf '%s\n' "$1" | grep -q -- "$2"; }  # text pattern
 
 q install > /dev/null || { echo "FAIL: install"; exit 1; }
 check "first start" quiet q outlook --yes wait
@@ -43,12 +44,12 @@ printf 'Signed order\n' > "$root/order.txt"
 out=$(q outlook deliver "$root/from-ida.eml" deliver "$root/from-stranger.eml" wait process-mails \
       send --to ida.berg@ohara.example --subject "Order" --attach "$root/order.txt" 2>&1)
 check "the session runs: $out" test $? -eq 0
-check "both mails are recorded" sh -c "echo '$out' | grep -q 'The Inbox holds 2 mails: 0 marked to be recorded later, 2 recorded.'"
-check "the sent mail has a code" sh -c "echo '$out' | grep -q 'Recorded under the mail code [0-9]'"
+check "both mails are recorded" holds "$out" 'The Inbox holds 2 mails: 0 marked to be recorded later, 2 recorded.'
+check "the sent mail has a code" holds "$out" 'Recorded under the mail code [0-9]'
 
 rows=$(q sql "select CallOrType, AccountID, Account, ContactID, Contact, Summary from QmAudit where Type = 'MAIL' order by CallOrType, Contact")
 line() { echo "$rows" | grep -q "$(printf "$1")" || { echo "FAIL: no row $1 in:"; echo "$rows"; fail=1; }; }
-line '^I\t7001\tO.Hara Tools\t7101\tIda Berg\tIda s price list$'
+line '^I\t7001\tO.Hara Tools\t7101\tIda Berg\tIda'"'"'s price list$'
 line '^I\t\t\t\tsomeone@elsewhere.example\tHello$'
 line '^O\t7001\tO.Hara Tools\t7101\tIda Berg\tOrder$'
 check "three mail rows" test "$(echo "$rows" | tail -n +2 | wc -l)" -eq 3
@@ -57,8 +58,9 @@ check "the attachment is stored under its plain name" test -f "$root/D/Documents
 check "nothing lands outside the store" test ! -e "$root/prices.txt" -a ! -e "$root/D/prices.txt"
 check "the sent attachment is stored" test -f "$root/D/Documents/order.txt"
 files=$(q sql "select OldFileName, NewFileName from QmAttachment order by NewFileName")
-check "the attachment rows" sh -c "echo '$files' | grep -q '^order.txt	order.txt$' && echo '$files' | grep -q '^prices.txt	prices.txt$'"
+check "the attachment row of the sent file" holds "$files" '^order.txt	order.txt$'
+check "the attachment row of the received file" holds "$files" '^prices.txt	prices.txt$'
 
 items=$(q items Inbox)
-check "the mails stay unread and carry their marks" sh -c "echo '$items' | grep -c 'ORVAKPROCESSED.*1' | grep -qx 2"
+check "the mails stay unread and carry their marks" test "$(printf '%s\n' "$items" | grep -c 'ORVAKPROCESSED.*1')" -eq 2
 exit $fail
