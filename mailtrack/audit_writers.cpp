@@ -25,7 +25,7 @@ constexpr const char* NewRowsStatement = "Select * from QMAudit where 1 = 2";
 // The synchroniser's user is asked after each unexpected error before the step runs again; a
 // fault that outlasts this many attempts ends the writer rather than asking for ever.
 constexpr int MaxAttempts = 3;
-constexpr std::size_t SummarySize = 255;
+constexpr std::size_t TextFieldSize = 255;
 
 // One history row of a mail; a field left without a value is not set.
 struct MailRow {
@@ -60,9 +60,9 @@ void addRow(dao::Recordset& rows, const MailRow& row, const std::string& summary
         if (row.accountId) record["AccountID"] = *row.accountId;
         if (row.account) record["Account"] = *row.account;
         if (row.contactId) record["ContactID"] = *row.contactId;
-        if (row.contact) record["Contact"] = *row.contact;
-        // A longer subject would cost the mail its whole history; the row keeps what fits.
-        record["Summary"] = runtime::left(summary, SummarySize);
+        // A longer address or subject would cost the mail its whole history; the row keeps what fits.
+        if (row.contact) record["Contact"] = runtime::left(*row.contact, TextFieldSize);
+        record["Summary"] = runtime::left(summary, TextFieldSize);
         record["MailID"] = runtime::val(code);
         record["Date"] = row.date;
         record["CreatedOn"] = row.createdOn;

@@ -165,6 +165,19 @@ TEST(NewMail, MailRecordedOnceIsSkippedByItsEntryId) {
     EXPECT_EQ(code(*mail), first);
 }
 
+TEST(NewMail, MailFromAnAddressLongerThanItsFieldIsRecordedOnce) {
+    MailFixture fixture;
+    const std::string address = std::string(300, 'a') + "@example.com";
+    auto mail = fixture.receive("Ann Lee", address, "Offer");
+    fixture.session().click("Process Mails");
+    const std::string first = code(*mail);
+    fixture.session().click("Process Mails");
+    const auto rows = fixture.mailRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].contact, address.substr(0, 255));
+    EXPECT_EQ(code(*mail), first);
+}
+
 TEST(NewMail, MailBackInTheInboxIsSkippedByItsCode) {
     MailFixture fixture;
     auto mail = fixture.receive("Ann Lee", "ann@example.com", "Offer");

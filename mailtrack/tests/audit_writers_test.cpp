@@ -200,6 +200,20 @@ TEST_F(MailHistory, ASubjectLongerThanTheSummaryIsCutNotLost) {
     EXPECT_EQ(runtime::toText(row->Fields()[0].Value()), std::string(254, 's') + "\u00e9");
 }
 
+TEST_F(MailHistory, AnAddressLongerThanTheFieldIsCutNotLost) {
+    const std::string address = std::string(250, 'a') + "\u00e9\u00e9@x.com";
+    mail->sMailAddressesNotPartOfDB = address + ";";
+    EXPECT_TRUE(mail->UpdateNRQmAuditFromSend());
+    mail->sMailEntryID = "M2";
+    mail->sMailSender = address;
+    EXPECT_TRUE(mail->UpdateInMailNRQmAudit());
+    auto rows = database->CreateSnapshot("Select Contact from QMAudit where Type = 'MAIL'");
+    for (int row = 0; row < 2; ++row, rows->MoveNext()) {
+        ASSERT_FALSE(rows->Eof());
+        EXPECT_EQ(runtime::toText(rows->Fields()[0].Value()), std::string(250, 'a') + "\u00e9\u00e9@x.");
+    }
+}
+
 TEST_F(MailHistory, WithoutADatabaseEveryWriterFailsAndSaysWhere) {
     mail->DisconnectFromMe();
     mail->sMailAddressesNotPartOfDB = "a@x.com;";
