@@ -50,30 +50,34 @@ check "nothing is made beside the empty file" "" "$(ls "$dir" | grep empty.MDB-)
 
 # A file that cannot be written is read, said so on one line, and leaves nothing behind; once it
 # can be written again it opens as always. Root writes every file, so then nobody runs qm.
-ro="$dir/readonly"
-mkdir "$ro"
-"$qm" db create "$ro/Quillmark.MDB" >/dev/null || { echo "FAIL: db create for the read-only case"; fail=1; }
-as_user=""
-ro_qm="$qm"
-if [ "$(id -u)" -eq 0 ]; then
-    as_user="setpriv --reuid=65534 --regid=65534 --clear-groups"
-    chmod 755 "$dir"
-    chown -R 65534:65534 "$ro"
-    $as_user test -x "$qm" || { cp "$qm" "$ro/qm" && ro_qm="$ro/qm"; }
-fi
-chmod 444 "$ro/Quillmark.MDB"
-out=$($as_user "$ro_qm" sql --db "$ro/Quillmark.MDB" "Select CODE From QMCONTROL where TYPE = 'CODE'" 2>"$dir/err")
-check "a read-only file is read" "CODE
+if [ "$(id -u)" -eq 0 ] && ! setpriv --reuid=65534 --regid=65534 --clear-groups true 2>/dev/null; then
+    echo "note: root cannot act as another user here; the module tests show the read-only file"
+else
+    ro="$dir/readonly"
+    mkdir "$ro"
+    "$qm" db create "$ro/Quillmark.MDB" >/dev/null || { echo "FAIL: db create for the read-only case"; fail=1; }
+    as_user=""
+    ro_qm="$qm"
+    if [ "$(id -u)" -eq 0 ]; then
+        as_user="setpriv --reuid=65534 --regid=65534 --clear-groups"
+        chmod 755 "$dir"
+        chown -R 65534:65534 "$ro"
+        $as_user test -x "$qm" || { cp "$qm" "$ro/qm" && ro_qm="$ro/qm"; }
+    fi
+    chmod 444 "$ro/Quillmark.MDB"
+    out=$($as_user "$ro_qm" sql --db "$ro/Quillmark.MDB" "Select CODE From QMCONTROL where TYPE = 'CODE'" 2>"$dir/err")
+    check "a read-only file is read" "CODE
 1000" "$out"
-check "a read-only file is said so on one line" "qm: $ro/Quillmark.MDB cannot be written. It is opened read-only." \
-    "$(cat "$dir/err")"
-out=$($as_user "$ro_qm" sql --db "$ro/Quillmark.MDB" "Delete * from QMCONTROL" 2>&1); rc=$?
-check "a read-only file refuses a change" 1 $rc
-echo "$out" | grep -q "read-only\. (error 3027)" || { echo "FAIL: read-only change message: $out"; fail=1; }
-check "nothing is left beside the read-only file" "" "$(ls "$ro" | grep Quillmark.MDB-)"
-chmod 644 "$ro/Quillmark.MDB"
-out=$($as_user "$ro_qm" sql --db "$ro/Quillmark.MDB" "Update QMCONTROL set CODE = '1001' where TYPE = 'CODE'" 2>&1)
-check "once writable the file is written as always" "1" "$out"
+    check "a read-only file is said so on one line" "qm: $ro/Quillmark.MDB cannot be written. It is opened read-only." \
+        "$(cat "$dir/err")"
+    out=$($as_user "$ro_qm" sql --db "$ro/Quillmark.MDB" "Delete * from QMCONTROL" 2>&1); rc=$?
+    check "a read-only file refuses a change" 1 $rc
+    echo "$out" | grep -q "read-only\. (error 3027)" || { echo "FAIL: read-only change message: $out"; fail=1; }
+    check "nothing is left beside the read-only file" "" "$(ls "$ro" | grep Quillmark.MDB-)"
+    chmod 644 "$ro/Quillmark.MDB"
+    out=$($as_user "$ro_qm" sql --db "$ro/Quillmark.MDB" "Update QMCONTROL set CODE = '1001' where TYPE = 'CODE'" 2>&1)
+    check "once writable the file is written as always" "1" "$out"
+fi
 
 # Without --db: the installation's database, found through its configuration file.
 root="$dir/root"
