@@ -6,6 +6,7 @@
 
 #include "common/code_generator.h"
 #include "common/mail_marks.h"
+#include "db/sql_text.h"
 #include "platform/outlook/attachments.h"
 #include "platform/outlook/item.h"
 #include "platform/outlook/items.h"
@@ -42,6 +43,7 @@ private:
     void readMarks();
     bool markedForLaterAlready() const;
     bool holdsUnrecordedEntryId();
+    void restoreMarks(const std::string& entryId) const;
     void markForLater() const;
     bool codeRecordedAsReceived() const;
     void markSeen() const;
@@ -67,6 +69,7 @@ private:
     std::string senderName_;
     std::string later_;
     bool hasProcessedMark_ = false;
+    bool recordedMark_ = false;
 };
 
 void ReceivedMail::run() {
@@ -150,11 +153,31 @@ bool ReceivedMail::holdsUnrecordedEntryId() {
         return false;
     }
     if (mail.Chk_RNRSearchErid(entryId)) {
+        if (!recordedMark_) restoreMarks(entryId);
         log("Skipped as Entry id for the mail item found in the database : Subject" + subject_ + inFolder());
         return false;
     }
     mail.sMailEntryID = entryId;
     return true;
+}
+
+// A pass ended between the history and the item leaves rows without the marks that say so; the
+// marks come back from the rows, so the mail is neither skipped for ever nor recorded twice.
+void ReceivedMail::restoreMarks(const std::string& entryId) const {
+    step([&] {
+        const auto& database = context_.quill.database();
+        if (!database) return;
+        auto rows = database->CreateSnapshot("Select MailID from QMAUDIT where EntryID = " + db::sqlText(entryId) +
+                                             " and Type = 'MAIL'");
+        if (rows->Eof()) return;
+        const std::string code = runtime::trim(runtime::toText(rows->Fields()[0].Value()));
+        if (!common::isCode(code)) return;
+        setProperty(common::mark::MailCode, code);
+        setProperty(common::mark::Processed, "1");
+        setProperty(common::mark::ProcessLaterCreated, "0");
+        keepUnread(item_);
+        log("Marks put back from the history : SGCODE : " + code + " : Subject : " + subject_ + inFolder());
+    });
 }
 
 void ReceivedMail::markForLater() const {
@@ -256,7 +279,10 @@ void ReceivedMail::scanUserProperties() {
     for (const auto& property : properties->list()) {
         // Exact names, as the marks were written.
         if (property->name() == common::mark::MailCode) mail.sMailSGCODE = runtime::toText(property->value());
-        else if (property->name() == common::mark::Processed) hasProcessedMark_ = true;
+        else if (property->name() == common::mark::Processed) {
+            hasProcessedMark_ = true;
+            recordedMark_ = runtime::trim(runtime::toText(property->value())) == "1";
+        }
         else if (property->name() == common::mark::ProcessLater) later_ = runtime::toText(property->value());
     }
 }

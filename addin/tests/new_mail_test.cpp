@@ -178,6 +178,23 @@ TEST(NewMail, MailFromAnAddressLongerThanItsFieldIsRecordedOnce) {
     EXPECT_EQ(code(*mail), first);
 }
 
+// As a pass killed after the rows and before the item's save leaves it.
+TEST(NewMail, MailRecordedWithoutItsMarksGetsThemBackFromTheHistory) {
+    MailFixture fixture;
+    auto mail = fixture.receive("Ann Lee", "ann@example.com", "Offer");
+    fixture.session().click("Process Mails");
+    const std::string first = code(*mail);
+    mail->userProperties()->add("ZIVAZIZAVIZ")->setValue(std::string());
+    mail->userProperties()->add("ORVAKPROCESSED")->setValue(std::string("0"));
+    mail->save();
+
+    fixture.session().click("Process Mails");
+    EXPECT_EQ(fixture.mailRows().size(), 1u);
+    EXPECT_EQ(code(*mail), first);
+    EXPECT_EQ(MailFixture::userProperty(*mail, "ORVAKPROCESSED"), "1");
+    EXPECT_TRUE(runtime::toBoolean(mail->get("UnRead")));
+}
+
 TEST(NewMail, MailBackInTheInboxIsSkippedByItsCode) {
     MailFixture fixture;
     auto mail = fixture.receive("Ann Lee", "ann@example.com", "Offer");
