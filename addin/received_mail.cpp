@@ -55,6 +55,8 @@ private:
 
     void scanUserProperties();
     void setProperty(std::string_view name, const std::string& value) const;
+    // Recorded, waiting for nothing, and still unread for the person.
+    void markRecorded() const;
     // Seen but not recorded: the mark stays on the item for the next pass.
     void skipUnrecorded(const std::string& line) const;
     bool readSender(std::string& address, std::string& entryText);
@@ -173,9 +175,7 @@ void ReceivedMail::restoreMarks(const std::string& entryId) const {
         const std::string code = runtime::trim(runtime::toText(rows->Fields()[0].Value()));
         if (!common::isCode(code)) return;
         setProperty(common::mark::MailCode, code);
-        setProperty(common::mark::Processed, "1");
-        setProperty(common::mark::ProcessLaterCreated, "0");
-        keepUnread(item_);
+        markRecorded();
         log("Marks put back from the history : SGCODE : " + code + " : Subject : " + subject_ + inFolder());
     });
 }
@@ -367,13 +367,15 @@ bool ReceivedMail::record(const std::string& sender) {
         return false;
     }
 
-    step([&] {
-        setProperty(common::mark::Processed, "1");
-        // Found by either spelling: an item marked on arrival keeps the name it was marked with.
-        setProperty(common::mark::ProcessLaterCreated, "0");
-        keepUnread(item_);
-    });
+    step([&] { markRecorded(); });
     return true;
+}
+
+void ReceivedMail::markRecorded() const {
+    setProperty(common::mark::Processed, "1");
+    // Found by either spelling: an item marked on arrival keeps the name it was marked with.
+    setProperty(common::mark::ProcessLaterCreated, "0");
+    keepUnread(item_);
 }
 
 }  // namespace
