@@ -17,12 +17,18 @@ QuillConnect::~QuillConnect() {
 
 void QuillConnect::OnConnection(const std::shared_ptr<outlook::Application>& application, outlook::ConnectMode,
                                 const outlook::AddInPtr& addInInst, Custom&) {
-    runtime::skipErrors([&] {
+    auto failure = runtime::skipErrors([&] {
         if (application->activeExplorer()->caption().empty()) return;
         const std::string progId = addInInst ? addInInst->progId() : std::string(AddInClassId);
         main_ = std::make_unique<QuillOrvakClass>();
         main_->InitHandler(application, progId);
     });
+    if (!failure && main_) failure = main_->startFailure();
+    if (!failure) return;
+    // The client leaves out an add-in whose connection fails and says so; a start-up that ended
+    // in an error must not pass for one that worked, or mail would go out unrecorded unseen.
+    closeMain();
+    runtime::raise(failure->number(), "Quillmark could not start: " + failure->description());
 }
 
 void QuillConnect::closeMain() {

@@ -8,11 +8,13 @@
 #include "platform/dao/dao.h"
 #include "platform/outlook/session/application.h"
 #include "platform/outlook/session/outlook_bar.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/event.h"
 #include "platform/ui/form.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +57,8 @@ public:
     const common::QMQuill& quill() const { return quill_; }
     const outlook::FolderPtr& accountsFolder() const { return accountsFolder_; }
     bool started() const { return started_; }
+    // The error that ended the start-up early; the mail client runs on without the add-in then.
+    const std::optional<runtime::RuntimeError>& startFailure() const { return startFailure_; }
 
 private:
     enum class Stage { Other, FirstStoreAccess, Splash };
@@ -85,6 +89,7 @@ private:
     std::vector<runtime::Connection> connections_;
     std::unique_ptr<ui::Form> splash_;
     bool started_ = false;
+    std::optional<runtime::RuntimeError> startFailure_;
     bool closeAll_ = false;
 };
 

@@ -43,6 +43,7 @@ void QuillOrvakClass::InitHandler(const std::shared_ptr<outlook::Application>& a
     try {
         startUp(progId, stage);
     } catch (const runtime::RuntimeError& error) {
+        startFailure_ = error;
         ui::desktop().setMousePointer(ui::vbDefault);
         if (splash_) {
             skipErrors([&] { splash_->unload(); });

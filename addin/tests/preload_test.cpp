@@ -1,12 +1,18 @@
+#include "addin/addin_class_id.h"
 #include "addin/quill_orvak_class.h"
 #include "addin/tests/addin_fixture.h"
 
 #include "common/form_names.h"
+#include "platform/outlook/session/command_bars.h"
 #include "platform/runtime/convert.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/registry.h"
 #include "platform/ui/message_box.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -51,6 +57,45 @@ TEST(AddInPreloading, EachInstalledControlIsHandedTheOpenDatabaseAndRunOnItsTemp
     EXPECT_EQ(entry, (Calls{"IsDbPassed=True", "DaoDatabase=object", "Enabled=False", "OutlookObject=object",
                             "OutlookNameSpace=object", "OutlookItemsObject=object", "Customer=", "MessageCaption=Quillmark",
                             "Display()", "unloadForms()"}));
+}
+
+// A control whose Load fails once, as a broken component would.
+class ControlFailingOnce : public RecordingControl {
+public:
+    using RecordingControl::RecordingControl;
+    runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>& args) override {
+        if (method == "Load" && std::exchange(failuresLeft, 0) > 0)
+            runtime::raise(runtime::err::FileNotFound, "The control's file is missing.");
+        return RecordingControl::invoke(method, args);
+    }
+    static inline int failuresLeft = 0;
+};
+
+// The add-in logs the error as it always did, and the client hears of it too: without that, mail
+// would go out unrecorded with nobody told.
+TEST(AddInPreloading, AnErrorThatEndsTheStartUpIsAFailedConnection) {
+    addin::testing::AddInFixture fixture;
+    fixture.user().expectBox(addin::testing::WelcomeQuestion, ui::vbYes);
+    static Calls calls;
+    ControlFailingOnce::failuresLeft = 1;
+    runtime::registry().registerClass(common::form::ActivityControlClassId,
+                                      [] { return std::make_shared<ControlFailingOnce>(calls); });
+
+    auto session = fixture.session();
+    session->startSession();
+    const auto& problems = session->application()->addIns().problems();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0], "The add-in " + std::string(addin::AddInClassId) +
+                               " failed to connect: Quillmark could not start: The control's file is missing.");
+    EXPECT_TRUE(session->application()->addIns().addIns().empty());
+    const auto bars = session->application()->commandBars()->list();
+    EXPECT_TRUE(std::none_of(bars.begin(), bars.end(), [](const auto& bar) { return bar->name() == "Quillmark"; }))
+        << "nothing of the add-in stays behind";
+    const Calls trace = fixture.trace();
+    EXPECT_TRUE(std::any_of(trace.begin(), trace.end(), [](const std::string& line) {
+        return line == "********* Error Has occurred in Com Addin - The control's file is missing. - 53";
+    }));
+    EXPECT_TRUE(session->endSession());
 }
 
 }  // namespace

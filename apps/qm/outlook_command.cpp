@@ -7,6 +7,7 @@
 #include "apps/qm/printable/printable.h"
 
 #include "platform/outlook/session/session_user.h"
+#include "platform/runtime/error.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/terminal_user.h"
 #include "platform/ui/user_failure.h"
@@ -23,6 +24,7 @@ namespace {
 
 struct OutlookRequest {
     bool yes = false;
+    bool noWait = false;
     std::vector<std::string> answers;
 };
 
@@ -89,6 +91,20 @@ std::string actionsHelp() {
     return text.str();
 }
 
+// Every add-in problem not told yet; how many there are now.
+std::size_t tellAddInProblems(const outlook::Application& application, std::size_t told) {
+    const auto& problems = application.addIns().problems();
+    for (std::size_t i = told; i < problems.size(); ++i) std::cerr << "qm: " << printable(problems[i]) << "\n";
+    return problems.size();
+}
+
+outlook::WhenProfileInUse whenProfileInUse(const OutlookRequest& request) {
+    return {.wait = !request.noWait, .waiting = [](const std::string& profile) {
+                std::cerr << "qm: another mail session is using the profile \"" << printable(profile)
+                          << "\"; waiting for it to end (--no-wait refuses instead)" << std::endl;
+            }};
+}
+
 void runOutlook(const OutlookRequest& request, const std::vector<std::string>& words, const GlobalOptions& options) {
     const auto plan = planActions(words);
     ui::TerminalOptions terminalOptions;
@@ -108,16 +124,29 @@ void runOutlook(const OutlookRequest& request, const std::vector<std::string>& w
 
     outlook::SessionOptions sessionOptions;
     sessionOptions.profile = options.profile;
+    sessionOptions.whenProfileInUse = whenProfileInUse(request);
     outlook::SessionUser user(sessionOptions);
     try {
-        user.startSession();
-        for (const auto& problem : user.application()->addIns().problems())
-            std::cerr << "qm: " << printable(problem) << "\n";
+        std::shared_ptr<outlook::Application> application;
+        try {
+            application = user.startSession();
+        } catch (const runtime::RuntimeError& error) {
+            if (error.number() != runtime::err::PermissionDenied || !request.noWait) throw;
+            throw UserError("the profile \"" + options.profile +
+                            "\" is in use by another mail session; without --no-wait qm waits for it to end");
+        }
+        // Without its add-ins the session would send and receive mail that nothing records.
+        const std::size_t told = tellAddInProblems(*application, 0);
+        if (told > 0) {
+            user.endSession();
+            throw UserError("an add-in of the installation did not start, so the session ended before its actions");
+        }
         OutlookActionContext context{user, std::cout};
         for (const auto& step : plan) step.action->run(context, step.args);
         if (user.inSession() && !user.endSession()) {
             throw UserError("a window of the mail client was kept open; the session ended without it");
         }
+        if (tellAddInProblems(*application, told) > told) throw UserError("an add-in failed during the session");
     } catch (const ui::UserFailure& failure) {
         throw UserError(failure.what());
     }
@@ -128,6 +157,8 @@ void runOutlook(const OutlookRequest& request, const std::vector<std::string>& w
 void defineOutlookCommand(CLI::App& command, const GlobalOptions& options) {
     auto request = std::make_shared<OutlookRequest>();
     command.add_flag("--yes", request->yes, "Answer every question Yes (else OK)");
+    command.add_flag("--no-wait", request->noWait,
+                     "Refuse, rather than wait, when another mail session is using the profile");
     command.add_option("--answer", request->answers, "Answer the question holding TEXT with BUTTON (TEXT=BUTTON)")
         ->type_name("TEXT=BUTTON")
         ->default_str("")

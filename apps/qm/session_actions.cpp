@@ -2,10 +2,14 @@
 // button is pressed, waiting events run.
 
 #include "apps/qm/commands.h"
+#include "apps/qm/installation_setup.h"
 #include "apps/qm/outlook_actions.h"
 #include "apps/qm/printable/printable.h"
 
+#include "common/code_generator.h"
 #include "common/mail_marks.h"
+#include "db/password.h"
+#include "platform/dao/dao.h"
 #include "platform/outlook/attachments.h"
 #include "platform/outlook/item.h"
 #include "platform/outlook/recipients.h"
@@ -13,6 +17,7 @@
 #include "platform/outlook/session/inspector.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/text.h"
+#include "platform/win/installation.h"
 
 #include <filesystem>
 #include <fstream>
@@ -40,6 +45,17 @@ std::vector<unsigned char> contentOf(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in || !std::filesystem::is_regular_file(file)) throw UserError("cannot read the attachment " + file);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The add-in marks a mail with its code before it writes the history, so only rows holding the
+// code show that the mail was recorded.
+bool historyHolds(const std::string& mailCode) {
+    auto database = dao::OpenDatabase(win::installation().resolve(installed::database()), false, true,
+                                      db::connectText(db::databasePassword()));
+    auto rows = database->CreateSnapshot("select count(*) as n from QMAUDIT where MailID = " + mailCode);
+    const bool held = runtime::toLong(rows->Fields()[0].Value()) > 0;
+    database->Close();
+    return held;
 }
 
 }  // namespace
@@ -82,8 +98,14 @@ void send(OutlookActionContext& context, const OutlookActionArgs& args) {
     }
     // The subject as it went: the add-in may have cleaned it.
     context.out << "Sent \"" << printable(mail->text("Subject")) << "\" to " << printable(mail->text("To")) << "\n";
-    if (const auto code = mail->userProperties()->find(common::mark::MailCode))
-        context.out << "Recorded under the mail code " << runtime::toText(code->value()) << "\n";
+    const auto mark = mail->userProperties()->find(common::mark::MailCode);
+    if (!mark) return;
+    const std::string code = runtime::trim(runtime::toText(mark->value()));
+    if (!common::isCode(code) || !historyHolds(code)) {
+        throw UserError("the mail went out but is not in the history: no row holds its mail code " + code +
+                        " (the add-in's mail log WO*.LOG on the data drive says why)");
+    }
+    context.out << "Recorded under the mail code " << code << "\n";
 }
 
 void click(OutlookActionContext& context, const OutlookActionArgs& args) {

@@ -22,6 +22,17 @@ check "the second start is traced as such" grep -q 'The user is NOT getting into
 check "one accounts folder" test "$(q items 'Quillmark Accounts' | grep -c 'Quillmark Accounts: 0 items')" -eq 1
 check "codes come from the installation's counter" sh -c "'$qm' --root '$root' sql \"select Code from QMCONTROL where Type = 'CODE'\" | tail -n 1 | grep -qv '^1000$'"
 
+# A send is said to be recorded only when its history rows are there.
+q outlook --yes send --to ann@example.com --subject "First" < /dev/null > "$root/first.txt" 2>&1
+check "a recorded send says so" grep -q 'Recorded under the mail code' "$root/first.txt"
+quiet q sql "create unique index OneType on QMAudit (Type)"
+q outlook --yes send --to bob@example.com --subject "Second" < /dev/null > "$root/second.txt" 2>&1
+check "a send whose rows could not be written fails" test $? -eq 1
+check "it went out" grep -q 'Sent "Second"' "$root/second.txt"
+check "it is not said to be recorded" sh -c "! grep -q 'Recorded under' '$root/second.txt'"
+check "the failure says so" grep -q 'the mail went out but is not in the history' "$root/second.txt"
+quiet q sql "drop index OneType on QMAudit"
+
 # An emptied database file is no database: the start says so in the engine's words and leaves it empty.
 : > "$root/D/Data/Quillmark.MDB"
 q outlook --yes wait < /dev/null > "$root/empty.txt" 2>&1

@@ -35,7 +35,8 @@ expect 2 "an answer without a button" q outlook --answer Save wait
 
 mkdir -p "$root/WINDOWS/SYSTEM"
 printf 'Missing.AddIn\r\n' > "$root/WINDOWS/SYSTEM/OutlookAddIns.txt"
-out=$(q outlook wait 2>&1 </dev/null); got=$?
-[ "$got" -eq 0 ] || { echo "FAIL: an add-in that cannot be loaded stops the session: exit $got"; fail=1; }
+out=$(q outlook deliver "$root/offer.eml" 2>&1 </dev/null); got=$?
+[ "$got" -eq 1 ] || { echo "FAIL: an add-in that cannot be loaded is a failure: exit $got"; fail=1; }
 echo "$out" | grep -q 'Missing.AddIn could not be loaded' || { echo "FAIL: the add-in left out is told"; echo "$out"; fail=1; }
+echo "$out" | grep -q 'Delivered' && { echo "FAIL: no action runs without the add-in"; echo "$out"; fail=1; }
 exit $fail

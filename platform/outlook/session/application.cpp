@@ -37,8 +37,9 @@ bool goesToSentItems(ItemKind kind) { return kind == ItemKind::Mail || kind == I
 
 }  // namespace
 
-Application::Application(Key, std::shared_ptr<Namespace> ns, bool withWindow)
-    : ns_(std::move(ns)),
+Application::Application(Key, ProfileLock profile, bool withWindow)
+    : profile_(std::move(profile)),
+      ns_(Namespace::openProfile(profile_.profile())),
       withWindow_(withWindow),
       explorers_(std::make_shared<Explorers>()),
       inspectors_(std::make_shared<Inspectors>()) {}
@@ -46,8 +47,14 @@ Application::Application(Key, std::shared_ptr<Namespace> ns, bool withWindow)
 Application::~Application() { terminate(); }
 
 std::shared_ptr<Application> Application::start(std::string_view profile, bool withWindow) {
+    // Checked before the lock: this process would otherwise wait for itself.
     if (running()) runtime::raise(runtime::err::InvalidCall, "The mail client is running already.");
-    auto application = std::make_shared<Application>(Key{}, Namespace::openProfile(profile), withWindow);
+    return start(ProfileLock::take(profile, {.wait = false, .waiting = {}}), withWindow);
+}
+
+std::shared_ptr<Application> Application::start(ProfileLock profile, bool withWindow) {
+    if (running()) runtime::raise(runtime::err::InvalidCall, "The mail client is running already.");
+    auto application = std::make_shared<Application>(Key{}, std::move(profile), withWindow);
     application->explorers_->application_ = application;
     application->inspectors_->application_ = application;
     application->runningRegistration_ = runtime::registry().registerRunning(ApplicationClassId, application);
@@ -260,6 +267,7 @@ void Application::terminate() {
     outlookBar_.reset();
     running_ = false;
     runningRegistration_.revoke();
+    profile_.release();
 }
 
 const runtime::MemberTable& Application::memberTable() const {

@@ -1,9 +1,10 @@
 #pragma once
 // The mail client in one session: the "MAPI" namespace of a profile's store, the main window
 // (explorers) and the item windows (inspectors), new items, mail that arrives and mail the person
-// sends, and the add-ins it loads (addin_host.h). One client runs in a process at a time; while it
-// runs it is the running object "Outlook.Application" (GetObject), and creating that class gives
-// it, or, when none runs, a client without a window over the default profile.
+// sends, and the add-ins it loads (addin_host.h). One client runs in a process at a time, and one
+// session on a profile at a time across processes (profile_lock.h); while it runs it is the running
+// object "Outlook.Application" (GetObject), and creating that class gives it, or, when none runs,
+// a client without a window over the default profile.
 //
 // NewMail waits in the session's event queue (the desktop's posted work, ui::Desktop::post) and is
 // raised at the next DoEvents, so mail can arrive in the middle of a pass that lets events run.
@@ -12,6 +13,7 @@
 #include "platform/outlook/forward.h"
 #include "platform/outlook/import/import_report.h"
 #include "platform/outlook/session/addin_host.h"
+#include "platform/outlook/session/profile_lock.h"
 #include "platform/runtime/event.h"
 #include "platform/runtime/object.h"
 #include "platform/runtime/registry.h"
@@ -41,14 +43,16 @@ class Application : public runtime::Object {
     struct Key {};
 
 public:
-    Application(Key, std::shared_ptr<Namespace> ns, bool withWindow);
+    Application(Key, ProfileLock profile, bool withWindow);
     ~Application() override;
 
     // Starts the client over the profile's store. With a window the main window shows the Inbox;
     // without one (as another program starts it) ActiveExplorer has an empty caption and there
     // are no explorers. The installation's add-ins are connected either way. A client already
-    // running raises 5.
+    // running in this process raises 5; a profile another session holds raises 70.
     static std::shared_ptr<Application> start(std::string_view profile, bool withWindow = true);
+    // The same over a profile its caller has taken already.
+    static std::shared_ptr<Application> start(ProfileLock profile, bool withWindow);
     // Makes "Outlook.Application" creatable: the running client, else a new one without a window.
     static void registerClass(std::string defaultProfile);
     // The client running in this process; nullptr when none.
@@ -112,6 +116,7 @@ private:
     void openCommandBars();
     void connectAddIns();
 
+    ProfileLock profile_;
     std::shared_ptr<Namespace> ns_;
     bool withWindow_;
     bool running_ = true;

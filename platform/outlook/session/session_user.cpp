@@ -29,8 +29,11 @@ SessionUser::~SessionUser() {
 
 const std::shared_ptr<Application>& SessionUser::startSession() {
     if (inSession()) throw ui::UserFailure("a session of the mail client runs already");
+    // Checked before the lock: this process would otherwise wait for itself.
+    if (Application::running()) runtime::raise(runtime::err::InvalidCall, "The mail client is running already.");
+    ProfileLock profile = ProfileLock::take(options_.profile, options_.whenProfileInUse);
     if (!options_.currentUser.empty()) Namespace::openProfile(options_.profile)->setCurrentUser(options_.currentUser);
-    application_ = Application::start(options_.profile, options_.withWindow);
+    application_ = Application::start(std::move(profile), options_.withWindow);
     return application_;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/outlook/forward.h"
 #include "platform/outlook/import/import_report.h"
 #include "platform/outlook/session/application.h"
+#include "platform/outlook/session/profile_lock.h"
 #include "platform/runtime/variant.h"
 
 #include <filesystem>
@@ -23,6 +24,8 @@ namespace outlook {
 struct SessionOptions {
     std::string profile = "Outlook";
     bool withWindow = true;
+    // Another session on the profile, in any process: waited for unless this says otherwise.
+    WhenProfileInUse whenProfileInUse;
     // The profile's user as the store tells it (a name, or the Exchange form
     // "/O=ORG/OU=SITE/CN=RECIPIENTS/CN=name"); empty keeps the store's.
     std::string currentUser;

@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <thread>
 
 namespace outlook::testing {
 namespace {
@@ -156,6 +158,27 @@ TEST(ApplicationUser, TheProfilesUserMayBeGivenInTheExchangeForm) {
     auto ns = user.application()->getNamespace("MAPI");
     EXPECT_EQ(ns->currentUser(), "/O=ACME/OU=SITE/CN=RECIPIENTS/CN=alee");
     EXPECT_EQ(ns->getProperty("CurrentUser").asString(), "/O=ACME/OU=SITE/CN=RECIPIENTS/CN=alee");
+}
+
+// The lock is the system's, per open file: a second take in this process meets it as another
+// process's session would.
+TEST_F(ApplicationTest, AProfileIsUsedByOneSessionAtATime) {
+    const auto refused = [](std::string_view profile) {
+        return testkit::errorOf([&] { ProfileLock::take(profile, {.wait = false, .waiting = {}}); });
+    };
+    EXPECT_EQ(refused("Test"), runtime::err::PermissionDenied);
+    EXPECT_EQ(refused(" Test "), runtime::err::PermissionDenied);
+    EXPECT_EQ(refused("Other"), 0) << "another profile does not wait";
+
+    std::promise<std::string> toldToWait;
+    auto waited = std::async(std::launch::async, [&] {
+        ProfileLock::take("Test", {.wait = true, .waiting = [&](const std::string& profile) { toldToWait.set_value(profile); }});
+        return true;
+    });
+    EXPECT_EQ(toldToWait.get_future().get(), "Test");
+    EXPECT_TRUE(user.endSession());
+    EXPECT_TRUE(waited.get()) << "the waiting session starts when the first ends";
+    EXPECT_EQ(refused("Test"), 0);
 }
 
 }  // namespace
