@@ -3,6 +3,7 @@
 // object, the windows it reports to, and the rules by which a failing step is passed over.
 
 #include "addin/addin_state.h"
+#include "addin/mail_tracking.h"
 
 #include "common/qm_quill.h"
 #include "mailtrack/updt_mail.h"
@@ -25,6 +26,8 @@ struct MailPassContext {
     bool unfiltered = false;
     const common::QMQuill& quill;
     mailtrack::UpdtMail* tracker = nullptr;
+    // Where the pass counts the attachments it could not store; none when nobody is told.
+    UnstoredAttachments* unstored = nullptr;
     std::string folderName{};
     std::string parentName{};
     std::function<void(const std::string&)> showStatus;

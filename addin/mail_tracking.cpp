@@ -8,6 +8,8 @@
 #include "platform/runtime/skip.h"
 #include "platform/runtime/text.h"
 
+#include <algorithm>
+
 namespace addin {
 
 MailTracker openMailTracker() {
@@ -35,15 +37,17 @@ std::string attachmentList(const outlook::Item& mail) {
     return names;
 }
 
-void storeAttachments(mailtrack::UpdtMail& tracker, const std::string& dataDrive, const outlook::Item& mail,
-                      const std::function<void(std::string_view)>& log,
-                      const std::function<void(const runtime::RuntimeError&)>& failed) {
+std::vector<std::string> storeAttachments(mailtrack::UpdtMail& tracker, const std::string& dataDrive,
+                                          const outlook::Item& mail, const std::function<void(std::string_view)>& log,
+                                          const std::function<void(const runtime::RuntimeError&)>& failed) {
+    std::vector<std::string> unstored;
     // A copy: storing must not be disturbed by the list changing under it.
     const auto attachments = mail.attachments()->list();
     for (const auto& attachment : attachments) {
         const std::string code = runtime::trim(tracker.NewAttachmentID(attachment->fileName()));
         if (!common::isCode(code)) {
             log("Error in generating Attahcment ID");
+            unstored.push_back("No attachment code could be drawn for " + attachment->fileName() + ".");
             continue;
         }
         mailtrack::StoredAttachment stored;
@@ -52,11 +56,30 @@ void storeAttachments(mailtrack::UpdtMail& tracker, const std::string& dataDrive
         } catch (const runtime::RuntimeError& error) {
             if (!failed) throw;
             failed(error);
+            unstored.push_back(error.description());
             continue;
         }
         log("Attachment Saved : sOldName : " + stored.oldName + " : sNewName : " + stored.newName);
-        tracker.UpdateQmAttachment(stored.oldName, stored.newName, code);
+        if (!tracker.UpdateQmAttachment(stored.oldName, stored.newName, code))
+            unstored.push_back("The row of " + stored.newName + " could not be written.");
     }
+    return unstored;
+}
+
+void UnstoredAttachments::add(const std::vector<std::string>& reasons) {
+    count_ += reasons.size();
+    for (const auto& reason : reasons) {
+        if (std::find(reasons_.begin(), reasons_.end(), reason) == reasons_.end()) reasons_.push_back(reason);
+    }
+}
+
+std::string UnstoredAttachments::summary() const {
+    // The first few reasons say enough; a full store gives the same one for every file.
+    constexpr std::size_t Shown = 3;
+    std::string text = std::to_string(count_) + (count_ == 1 ? " attachment" : " attachments") + " could not be stored:";
+    for (std::size_t i = 0; i < reasons_.size() && i < Shown; ++i) text += " " + reasons_[i];
+    if (reasons_.size() > Shown) text += " (and " + std::to_string(reasons_.size() - Shown) + " other reasons)";
+    return text;
 }
 
 }  // namespace addin

@@ -84,6 +84,7 @@ private:
     MailPass pass_;
     MailStatusWindow status_;
     MailTracker tracker_;
+    UnstoredAttachments unstored_;
     const runtime::ErrorPolicy stepRules_;
 };
 
@@ -106,6 +107,7 @@ void NewMailHandler::processInbox() {
                             .markOnly = pass_ == MailPass::Arrival && state.deferArrivals,
                             .quill = quill_,
                             .tracker = tracker_.get(),
+                            .unstored = &unstored_,
                             .showStatus = [this](const std::string& text) {
                                 runtime::skipErrors([&] { status_.setStatus(text); });
                             },
@@ -153,6 +155,11 @@ void NewMailHandler::finish() {
     runtime::skipErrors([&] { closeMailTracker(tracker_); });
     if (state.conflictMessageAllowed && state.conflictCount > 0) {
         ui::msgBox(ConflictMessage, ui::vbInformation, state.productTitle);
+    }
+    // The mail is recorded without them; the person must hear it, not only the log.
+    if (!unstored_.empty()) {
+        log(unstored_.summary());
+        ui::msgBox(unstored_.summary(), ui::vbExclamation, state.productTitle);
     }
     state.conflictCount = 0;
     state.conflictMessageAllowed = true;

@@ -268,8 +268,10 @@ void ReceivedMail::storeItsAttachments() const {
     step([&] {
         if (item_->attachments()->count() == 0) return;
         // A file that could not be copied costs the mail none of its rows, nor the other files.
-        storeAttachments(mail, context_.quill.dataDrive(), *item_, [this](std::string_view line) { log(line); },
-                         [this](const runtime::RuntimeError& error) { context_.logError(error); });
+        const auto unstored =
+            storeAttachments(mail, context_.quill.dataDrive(), *item_, [this](std::string_view line) { log(line); },
+                             [this](const runtime::RuntimeError& error) { context_.logError(error); });
+        if (context_.unstored) context_.unstored->add(unstored);
     });
 }
 

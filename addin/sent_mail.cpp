@@ -17,6 +17,7 @@
 #include "platform/runtime/error_policy.h"
 #include "platform/runtime/text.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/message_box.h"
 
 #include <functional>
 #include <optional>
@@ -173,10 +174,16 @@ void SendHandler::track() {
     if (!runtime::trim(runtime::toText(tracker.sContIDEmailList)).empty() && tracker.UpdateRQmAuditFromSend("QMCONTACT"))
         recorded = true;
 
-    if (recorded && item_->attachments()->count() > 0)
-        // A file that could not be copied is logged; the mail still goes, with its rows.
-        storeAttachments(tracker, quill_.dataDrive(), *item_, [this](std::string_view line) { log(line); },
-                         [this](const runtime::RuntimeError& error) { logError(quill_, error); });
+    if (recorded && item_->attachments()->count() > 0) {
+        // A file that could not be copied is logged and told; the mail still goes, with its rows.
+        UnstoredAttachments unstored;
+        unstored.add(storeAttachments(tracker, quill_.dataDrive(), *item_, [this](std::string_view line) { log(line); },
+                                      [this](const runtime::RuntimeError& error) { logError(quill_, error); }));
+        if (!unstored.empty()) {
+            log(unstored.summary());
+            ui::msgBox(unstored.summary(), ui::vbExclamation, addInState().productTitle);
+        }
+    }
 }
 
 std::string SendHandler::recipientList() const {

@@ -5,6 +5,7 @@
 #include "platform/win/installation.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <system_error>
@@ -16,12 +17,31 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Try n of a name: the name itself, then "_n" before its extension (or at its end).
+// The file system's limit on one name, in bytes.
+constexpr std::size_t LongestName = 255;
+// A longer "extension" is a dot inside the name, and gives way with the rest of it.
+constexpr std::size_t LongestExtension = 16;
+
+// At most `bytes` bytes of the text, not ending inside a character.
+std::string cutToBytes(const std::string& text, std::size_t bytes) {
+    if (text.size() <= bytes) return text;
+    while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80) --bytes;
+    return text.substr(0, bytes);
+}
+
+// Try n of a name: the name itself, then "_n" before its extension (or at its end). A name the
+// file system would refuse is shortened before its extension, which stays.
 std::string candidateName(const std::string& plain, int n) {
-    if (n == 0) return plain;
     const auto dot = plain.rfind('.');
-    if (dot == std::string::npos) return plain + "_" + std::to_string(n);
-    return plain.substr(0, dot) + "_" + std::to_string(n) + plain.substr(dot);
+    std::string stem = dot == std::string::npos ? plain : plain.substr(0, dot);
+    std::string extension = dot == std::string::npos ? std::string() : plain.substr(dot);
+    const std::string suffix = n == 0 ? std::string() : "_" + std::to_string(n);
+    if (stem.size() + suffix.size() + extension.size() <= LongestName) return stem + suffix + extension;
+    if (extension.size() > LongestExtension) {
+        stem = plain;
+        extension.clear();
+    }
+    return cutToBytes(stem, LongestName - suffix.size() - extension.size()) + suffix + extension;
 }
 
 // Creates the file, empty, unless a file of that name is there already: another writer on this or
@@ -33,7 +53,7 @@ bool claim(const fs::path& file, const std::string& windowsPath) {
         return true;
     }
     if (errno == EEXIST) return false;
-    runtime::raise(runtime::err::PathFileAccess, "Cannot create " + windowsPath + ".");
+    runtime::raise(runtime::err::PathFileAccess, "Cannot create " + windowsPath + ": " + std::strerror(errno) + ".");
 }
 
 }  // namespace

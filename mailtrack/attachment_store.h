@@ -2,7 +2,8 @@
 // The attachment store, data drive + "\Documents\": every stored attachment is one file there. A
 // file keeps its plain name unless that name is taken; then "_1", "_2", … go before its extension
 // (Offer.doc, Offer_1.doc, Offer_2.doc; README, README_1). Whatever name a mail claims, only its
-// plain file name is used, so no attachment is written outside the store.
+// plain file name is used, so no attachment is written outside the store. A name longer than the
+// file system takes (255 bytes) is shortened before its extension.
 
 #include "mailtrack/build.h"
 #include "platform/outlook/forward.h"

@@ -25,7 +25,6 @@ constexpr const char* NewRowsStatement = "Select * from QMAudit where 1 = 2";
 // The synchroniser's user is asked after each unexpected error before the step runs again; a
 // fault that outlasts this many attempts ends the writer rather than asking for ever.
 constexpr int MaxAttempts = 3;
-constexpr std::size_t TextFieldSize = 255;
 
 // One history row of a mail; a field left without a value is not set.
 struct MailRow {

@@ -34,7 +34,8 @@ bool UpdtMail::UpdateQmAttachment(const std::string& soldName, const std::string
         addNewRow(*attachmentRecordset_, [&](dao::Recordset& record) {
             record["EntryID"] = runtime::trim(textOf(sMailEntryID));
             record["AttachmentID"] = runtime::trim(sAttachmentID);
-            record["OldFileName"] = runtime::trim(soldName);
+            // A name longer than the field would cost the attachment its row; the row keeps what fits.
+            record["OldFileName"] = runtime::left(runtime::trim(soldName), TextFieldSize);
             record["NewFileName"] = runtime::trim(sNewName);
         });
         return true;

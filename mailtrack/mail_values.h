@@ -7,8 +7,8 @@
 #include "platform/dao/dao.h"
 #include "platform/runtime/variant.h"
 
+#include <cstddef>
 #include <functional>
-
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +16,9 @@
 
 namespace mailtrack {
 inline namespace QM_UPDTMAIL_BUILD {
+
+// The size of the history's text fields; a longer text is cut to it rather than lose its row.
+inline constexpr std::size_t TextFieldSize = 255;
 
 // The trimmed code when it holds only the digits 0-9 (at least one), else nothing.
 std::optional<std::string> mailCodeDigits(std::string_view code);

@@ -135,13 +135,19 @@ TEST(NewMail, AttachmentsNamedAlikeAreStoredUnderTheirOwnNames) {
     EXPECT_THAT(fixture.mailLog(), Contains("Attachment Saved : sOldName : Offer.doc : sNewName : Offer_1.doc"));
 }
 
-TEST(NewMail, AnAttachmentThatCannotBeStoredCostsTheMailNoRows) {
+TEST(NewMail, AnAttachmentThatCannotBeStoredCostsTheMailNoRowsAndIsToldAtTheEnd) {
     MailFixture fixture;
     fixture.write("D:\\Documents", "not a folder");
     auto mail = fixture.receive("Ann Lee", "ann@example.com", "Offer");
     mail->attachments()->addContent("Offer.doc", {'d', 'o', 'c'});
+    mail->attachments()->addContent("Price list.xls", {'x', 'l', 's'});
     mail->save();
+    const std::string told =
+        "2 attachments could not be stored: Cannot create D:\\Documents\\Offer.doc: Not a directory. "
+        "Cannot create D:\\Documents\\Price list.xls: Not a directory.";
+    fixture.user().expectBox({told, ui::vbOK, "Quillmark", ui::vbOKOnly});
     fixture.session().click("Process Mails");
+    EXPECT_THAT(fixture.mailLog(), Contains(told));
 
     EXPECT_EQ(rowsAbout(fixture, "Offer").size(), 1u);
     EXPECT_EQ(MailFixture::userProperty(*mail, "ORVAKPROCESSED"), "1");
@@ -149,6 +155,20 @@ TEST(NewMail, AnAttachmentThatCannotBeStoredCostsTheMailNoRows) {
     EXPECT_TRUE(std::ranges::any_of(log, [](const std::string& line) {
         return line.starts_with("ERROR : Procedure : ProcessClkMailItems(mailaddin):Inbox : ErrNo(");
     }));
+}
+
+TEST(NewMail, AnAttachmentNamedLongerThanTheFileSystemTakesIsStoredUnderAShorterName) {
+    MailFixture fixture;
+    const std::string name = std::string(300, 'q') + ".pdf";
+    auto mail = fixture.receive("Ann Lee", "ann@example.com", "Quote");
+    mail->attachments()->addContent(name, {'p', 'd', 'f'});
+    mail->save();
+    fixture.session().click("Process Mails");
+
+    const std::string shortened = std::string(251, 'q') + ".pdf";
+    EXPECT_EQ(fixture.attachmentRows(),
+              (std::vector<std::pair<std::string, std::string>>{{std::string(255, 'q'), shortened}}));
+    EXPECT_EQ(fixture.read("D:\\Documents\\" + shortened), "pdf");
 }
 
 TEST(NewMail, MailRecordedOnceIsSkippedByItsEntryId) {

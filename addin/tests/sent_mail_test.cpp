@@ -11,6 +11,7 @@
 #include "platform/outlook/recipients.h"
 #include "platform/outlook/session/session_user.h"
 #include "platform/runtime/error.h"
+#include "platform/ui/message_box.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,18 @@ TEST_F(SentMailTest, AMailToAnAccountAndAnUnknownAddressLeavesTwoRowsAndItsAttac
     EXPECT_TRUE(logHolds("Recipients Linked with the database : sales@acme.com;"));
     EXPECT_TRUE(logHolds("Recipients not Linked with the database : nobody@else.org;"));
     EXPECT_TRUE(logHolds("Attachment Saved : sOldName : Offer.doc : sNewName : Offer.doc"));
+}
+
+TEST_F(SentMailTest, AnAttachmentThatCannotBeStoredIsToldAndTheMailStillGoes) {
+    fixture.write("D:\\Documents", "not a folder");
+    auto mail = draft({smtp("nobody@else.org")}, "Offer");
+    mail->attachments()->addContent("Offer.doc", {'d', 'o', 'c'});
+    const std::string told = "1 attachment could not be stored: Cannot create D:\\Documents\\Offer.doc: Not a directory.";
+    fixture.user().expectBox({told, ui::vbOK, "Quillmark", ui::vbOKOnly});
+    ASSERT_TRUE(fixture.session().send(mail));
+    EXPECT_EQ(fixture.mailRows().size(), 1u);
+    EXPECT_TRUE(fixture.attachmentRows().empty());
+    EXPECT_TRUE(logHolds(told));
 }
 
 TEST_F(SentMailTest, NineContactsAreAllFoundAndAContactRowCarriesItsAccount) {

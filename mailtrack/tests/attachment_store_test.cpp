@@ -109,5 +109,52 @@ TEST_F(AttachmentStore, AFailedSaveLeavesNoFileAndRaises) {
     EXPECT_EQ(stored("Offer.doc", "kept").newName, "Offer.doc");
 }
 
+// The file system takes 255 bytes a name; Windows took longer names, and mail carries them.
+TEST_F(AttachmentStore, ANameTooLongForTheFileSystemIsShortenedBeforeItsExtension) {
+    const std::string e = "\xC3\xA9";  // é, two bytes
+    const struct {
+        std::string name;
+        std::vector<std::string> expected;  // stored twice
+    } cases[] = {
+        {std::string(300, 'a') + ".pdf",
+         {std::string(251, 'a') + ".pdf", std::string(249, 'a') + "_1.pdf"}},
+        // Never half a character.
+        {std::string(1, 'x') + [&] { std::string t; for (int i = 0; i < 150; ++i) t += e; return t; }() + ".txt",
+         {"x" + [&] { std::string t; for (int i = 0; i < 125; ++i) t += e; return t; }() + ".txt",
+          "x" + [&] { std::string t; for (int i = 0; i < 124; ++i) t += e; return t; }() + "_1.txt"}},
+        // A dot far from the end is no extension: the end goes.
+        {std::string(100, 'b') + "." + std::string(200, 'c'),
+         {std::string(100, 'b') + "." + std::string(154, 'c'), std::string(100, 'b') + "." + std::string(152, 'c') + "_1"}},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(installation.path("D:\\Documents"));
+        std::vector<std::string> names;
+        for (int i = 0; i < 2; ++i) {
+            const StoredAttachment result = stored(c.name, "content");
+            EXPECT_EQ(result.oldName, c.name);
+            names.push_back(result.newName);
+        }
+        EXPECT_EQ(names, c.expected);
+        EXPECT_EQ(storeFiles(), std::set<std::string>(c.expected.begin(), c.expected.end()));
+    }
+    // The row keeps what fits of the name the mail gave.
+    mail->sMailEntryID = "M1";
+    EXPECT_TRUE(mail->UpdateQmAttachment(std::string(300, 'a') + ".pdf", std::string(251, 'a') + ".pdf", "1"));
+    auto row = database->CreateSnapshot("Select * from QMATTACHMENT where EntryId = 'M1'");
+    ASSERT_FALSE(row->Eof());
+    EXPECT_EQ((*row)["OldFileName"].Value(), runtime::Variant(std::string(255, 'a')));
+}
+
+TEST_F(AttachmentStore, AStoreThatCannotBeWrittenSaysWhy) {
+    // A file where the store's folder should be: no file can be made in it, as root or not.
+    writeFile("D:\\Documents", "not a folder");
+    try {
+        stored("Offer.doc", "lost");
+        ADD_FAILURE() << "stored";
+    } catch (const runtime::RuntimeError& error) {
+        EXPECT_EQ(error.description(), "Cannot create D:\\Documents\\Offer.doc: Not a directory.");
+    }
+}
+
 }  // namespace
 }  // namespace mailtrack

@@ -7,6 +7,8 @@
 #include "platform/runtime/text.h"
 #include "platform/win/installation.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -57,11 +59,16 @@ std::vector<unsigned char> Attachment::content() const {
 void Attachment::saveAsFile(std::string_view windowsPath) const {
     const std::vector<unsigned char> bytes = content();
     const std::filesystem::path target = win::installation().resolve(windowsPath);
+    // The stream leaves the system's reason in errno.
+    const auto cannotWrite = [&](int number) {
+        runtime::raise(number, "Cannot write " + std::string(windowsPath) + ": " + std::strerror(errno) + ".");
+    };
+    errno = 0;
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    if (!out) runtime::raise(runtime::err::PathNotFound, "Cannot write " + std::string(windowsPath) + ".");
+    if (!out) cannotWrite(runtime::err::PathNotFound);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     out.close();
-    if (!out) runtime::raise(runtime::err::PathFileAccess, "Cannot write " + std::string(windowsPath) + ".");
+    if (!out) cannotWrite(runtime::err::PathFileAccess);
 }
 
 void Attachment::remove() {

@@ -33,6 +33,13 @@ check "it is not said to be recorded" sh -c "! grep -q 'Recorded under' '$root/s
 check "the failure says so" grep -q 'the mail went out but is not in the history' "$root/second.txt"
 quiet q sql "drop index OneType on QMAudit"
 
+# Attachments that cannot be stored are told on the terminal; the mail is recorded without them.
+printf 'From: Ann <ann@example.com>\nTo: me@example.com\nSubject: Files\nMIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=XX\n\n--XX\nContent-Type: text/plain\n\nHi\n--XX\nContent-Type: text/plain\nContent-Disposition: attachment; filename="b.txt"\n\nbee\n--XX--\n' > "$root/files.eml"
+mv "$root/D/Documents" "$root/D/Documents.kept" 2>/dev/null; echo x > "$root/D/Documents"
+q outlook --yes deliver "$root/files.eml" process-mails < /dev/null > "$root/files.txt" 2>&1
+check "the unstored attachment is told" grep -q '1 attachment could not be stored: Cannot create D:.Documents.b.txt: Not a directory.' "$root/files.txt"
+rm "$root/D/Documents"; mv "$root/D/Documents.kept" "$root/D/Documents" 2>/dev/null
+
 # An emptied database file is no database: the start says so in the engine's words and leaves it empty.
 : > "$root/D/Data/Quillmark.MDB"
 q outlook --yes wait < /dev/null > "$root/empty.txt" 2>&1
