@@ -2,6 +2,8 @@
 // What the add-in's handlers share across the process: the flags that make handlers stand aside
 // while a modal window pumps events, and the values start-up settles. One per process.
 
+#include "addin/mail_pass_tally.h"
+
 #include <functional>
 #include <string>
 
@@ -37,6 +39,8 @@ struct AddInState {
     bool createAccountMark = false;
     bool createContactMark = false;
     bool createActivityMark = false;
+    // What the last new-mail pass did, by outcome, for whoever pressed Process Mails.
+    MailPassTally lastPass;
 };
 
 AddInState& addInState();

@@ -3,6 +3,7 @@
 // object, the windows it reports to, and the rules by which a failing step is passed over.
 
 #include "addin/addin_state.h"
+#include "addin/mail_pass_tally.h"
 #include "addin/mail_tracking.h"
 
 #include "common/qm_quill.h"
@@ -28,6 +29,8 @@ struct MailPassContext {
     mailtrack::UpdtMail* tracker = nullptr;
     // Where the pass counts the attachments it could not store; none when nobody is told.
     UnstoredAttachments* unstored = nullptr;
+    // Where the pass counts what became of each item; none when nobody asks.
+    MailPassTally* tally = nullptr;
     std::string folderName{};
     std::string parentName{};
     std::function<void(const std::string&)> showStatus;

@@ -85,6 +85,7 @@ private:
     MailStatusWindow status_;
     MailTracker tracker_;
     UnstoredAttachments unstored_;
+    MailPassTally tally_;
     const runtime::ErrorPolicy stepRules_;
 };
 
@@ -108,6 +109,7 @@ void NewMailHandler::processInbox() {
                             .quill = quill_,
                             .tracker = tracker_.get(),
                             .unstored = &unstored_,
+                            .tally = &tally_,
                             .showStatus = [this](const std::string& text) {
                                 runtime::skipErrors([&] { status_.setStatus(text); });
                             },
@@ -163,6 +165,7 @@ void NewMailHandler::finish() {
     }
     state.conflictCount = 0;
     state.conflictMessageAllowed = true;
+    state.lastPass = tally_;
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ public:
     ReceivedMail(const MailPassContext& context, const outlook::Items& items, std::size_t position)
         : context_(context), items_(items), position_(position) {}
 
-    void run();
+    MailOutcome run();
 
 private:
     bool step(const std::function<void()>& body) const { return passStep(context_, body); }
@@ -38,7 +38,8 @@ private:
     std::string inFolder() const { return " in : " + context_.folderName; }
     std::string number() const { return std::to_string(position_); }
 
-    // The phases of run(), in order. A phase that ends the item's way has logged why.
+    // The phases of run(), in order. A phase that ends the item's way has logged why; one that can
+    // end it in more than one way has set outcome_.
     bool takeItem();
     void readMarks();
     bool markedForLaterAlready() const;
@@ -72,22 +73,27 @@ private:
     std::string later_;
     bool hasProcessedMark_ = false;
     bool recordedMark_ = false;
+    MailOutcome outcome_ = MailOutcome::Failed;
 };
 
-void ReceivedMail::run() {
-    if (!takeItem()) return;
+MailOutcome ReceivedMail::run() {
+    if (!takeItem()) return outcome_;
     readMarks();
-    if (markedForLaterAlready() || !holdsUnrecordedEntryId()) return;
+    if (markedForLaterAlready()) return MailOutcome::MarkedForLater;
+    if (!holdsUnrecordedEntryId()) return outcome_;
     if (context_.markOnly) {
         markForLater();
-        return;
+        return MailOutcome::MarkedForLater;
     }
-    if (codeRecordedAsReceived()) return;
+    if (codeRecordedAsReceived()) return MailOutcome::RecordedAlready;
     markSeen();
-    if (!giveMailCode() || !sentBySomeone()) return;
+    if (!giveMailCode()) return MailOutcome::Failed;
+    if (!sentBySomeone()) return MailOutcome::NoSender;
     std::string sender;
-    if (!resolveSender(sender) || !record(sender)) return;
+    if (!resolveSender(sender)) return outcome_;
+    if (!record(sender)) return MailOutcome::Failed;
     storeItsAttachments();
+    return MailOutcome::Recorded;
 }
 
 // The item at the position, when it is a mail the pass takes; an item that cannot be read is
@@ -105,7 +111,10 @@ bool ReceivedMail::takeItem() {
                           item_ = items_.item(position_);
                           objectClass = item_->objectClass();
                       }).ranThrough();
-    if (!read) return false;
+    if (!read) {
+        outcome_ = MailOutcome::NotMail;
+        return false;
+    }
     if (context_.unfiltered && context_.kind == MailPass::Arrival) {
         bool unread = true;
         step([&] {
@@ -114,10 +123,12 @@ bool ReceivedMail::takeItem() {
         });
         if (!unread) {
             log("Skipped : Read property is true :  No : " + number() + " : subject : " + subject_ + inFolder());
+            outcome_ = MailOutcome::Read;
             return false;
         }
     }
     if (*objectClass == outlook::ObjectClass::Mail) return true;
+    outcome_ = MailOutcome::NotMail;
     const std::string classNumber = std::to_string(static_cast<int>(*objectClass));
     if (context_.unfiltered) {
         log("Skipped : As not mailitem  Item type : class : " + classNumber + " No : " + number() + inFolder());
@@ -152,11 +163,13 @@ bool ReceivedMail::holdsUnrecordedEntryId() {
     step([&] { entryId = removeCharacter(removeCharacter(item_->entryId(), "'"), "\""); });
     if (entryId.empty()) {
         log("Skipped : as entry id is empty : Subject : " + subject_ + inFolder());
+        outcome_ = MailOutcome::Failed;
         return false;
     }
     if (mail.Chk_RNRSearchErid(entryId)) {
         if (!recordedMark_) restoreMarks(entryId);
         log("Skipped as Entry id for the mail item found in the database : Subject" + subject_ + inFolder());
+        outcome_ = MailOutcome::RecordedAlready;
         return false;
     }
     mail.sMailEntryID = entryId;
@@ -232,6 +245,7 @@ bool ReceivedMail::sentBySomeone() const {
 // The sender as the client would answer it: a report from the client itself answers to
 // "Microsoft Outlook".
 bool ReceivedMail::resolveSender(std::string& sender) {
+    outcome_ = MailOutcome::Report;
     std::string replyTo;
     step([&] {
         reply_ = item_->reply();
@@ -247,6 +261,7 @@ bool ReceivedMail::resolveSender(std::string& sender) {
         log("Skipped mail as mail from Microsoft Outlook/Provider : subject : " + subject_);
         return false;
     }
+    outcome_ = MailOutcome::NoSender;
     if (blank(address) && blank(entryText)) {
         skipUnrecorded("Skipped : As Email address + AddressEntry were found to be empty : Subject :" + subject_ +
                        inFolder());
@@ -383,7 +398,14 @@ void ReceivedMail::markRecorded() const {
 }  // namespace
 
 void processReceivedItem(const MailPassContext& context, const outlook::Items& items, std::size_t position) {
-    ReceivedMail(context, items, position).run();
+    MailOutcome outcome = MailOutcome::Failed;
+    try {
+        outcome = ReceivedMail(context, items, position).run();
+    } catch (...) {
+        if (context.tally) context.tally->count(MailOutcome::Failed);
+        throw;
+    }
+    if (context.tally) context.tally->count(outcome);
 }
 
 }  // namespace addin

@@ -11,7 +11,8 @@
 namespace addin {
 
 // The item at the 1-based position of the collection the pass walks. Errors follow the pass's
-// rules (passStep); an item in conflict ends with ConflictedItem.
+// rules (passStep); an item in conflict ends with ConflictedItem. What became of it is counted in
+// the context's tally.
 void processReceivedItem(const MailPassContext& context, const outlook::Items& items, std::size_t position);
 
 }  // namespace addin

@@ -77,7 +77,7 @@ void fill(dao::Database& database, long n) {
 // the mail client running with the add-in.
 class World {
 public:
-    explicit World(long n) : terminal_{std::cin, quiet_, quiet_, false, false}, person_(answers(), terminal_),
+    explicit World(long n) : terminal_{std::cin, quiet_, bar_, false}, person_(answers(), terminal_),
                              desktop_(person_) {
         std::string pattern = (fs::temp_directory_path() / "qm-mail-bench-XXXXXX").string();
         root_ = mkdtemp(pattern.data());
@@ -136,6 +136,7 @@ private:
 
     fs::path root_;
     std::ostringstream quiet_;
+    ui::ProgressBar bar_{quiet_, false};
     ui::Terminal terminal_;
     ui::TerminalUser person_;
     ui::ScopedDesktop desktop_;

@@ -246,6 +246,41 @@ TEST(NewMail, MailLeftAloneLeavesNoRows) {
     EXPECT_TRUE(fixture.mailRows().empty());
 }
 
+TEST(NewMail, EachItemAPassMeetsIsCountedByWhatBecameOfIt) {
+    using addin::MailOutcome;
+    MailFixture fixture;
+    auto post = fixture.inbox()->items()->add("IPM.Post");
+    post->set("Subject", "Notice board");
+    post->set("UnRead", true);
+    post->save();
+    fixture.receive("Microsoft Outlook", "", "Undeliverable: Offer");
+    fixture.receive("", "", "Nobody wrote this");
+    fixture.receive("Ann Lee", "ann@example.com", "Offer");
+    auto blocked = fixture.receive("Bob Roe", "bob@example.com", "Order");
+    fixture.faults().setInConflict(*blocked);
+    fixture.user().expectBox({ConflictMessage, ui::vbOK, "Quillmark", ui::vbOKOnly});
+
+    const auto counted = [](const addin::MailPassTally& pass) {
+        std::map<MailOutcome, std::size_t> counts;
+        for (auto outcome : {MailOutcome::Recorded, MailOutcome::MarkedForLater, MailOutcome::RecordedAlready,
+                             MailOutcome::Read, MailOutcome::NoSender, MailOutcome::Report, MailOutcome::NotMail,
+                             MailOutcome::Failed}) {
+            if (pass[outcome] > 0) counts[outcome] = pass[outcome];
+        }
+        return counts;
+    };
+    fixture.session().click("Process Mails");
+    EXPECT_EQ(counted(addin::addInState().lastPass),
+              (std::map<MailOutcome, std::size_t>{{MailOutcome::Recorded, 1}, {MailOutcome::NoSender, 1},
+                                                  {MailOutcome::Report, 1}, {MailOutcome::NotMail, 1},
+                                                  {MailOutcome::Failed, 1}}));
+
+    fixture.faults().setInConflict(*blocked, false);
+    fixture.session().click("Process Mails");
+    EXPECT_EQ(addin::addInState().lastPass[MailOutcome::Recorded], 1u) << "the item out of conflict";
+    EXPECT_EQ(addin::addInState().lastPass[MailOutcome::RecordedAlready], 1u);
+}
+
 TEST(NewMail, WithoutACounterRowTheMailIsSkipped) {
     MailFixture fixture;
     fixture.database().Execute("Delete * from QMCONTROL where TYPE = 'CODE' and [Value] = 'UNIQ'");

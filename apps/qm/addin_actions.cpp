@@ -1,6 +1,7 @@
 // The add-in in `qm outlook`: its class and the mail tracking class it creates made creatable, and
 // the actions that press its commands.
 
+#include "addin/addin_state.h"
 #include "addin/quill_connect.h"
 #include "apps/qm/mail_marks.h"
 #include "apps/qm/outlook_actions.h"
@@ -30,6 +31,7 @@ void synchronise(OutlookActionContext& context, const OutlookActionArgs&) {
 
 void processMails(OutlookActionContext& context, const OutlookActionArgs&) {
     press(context, "Process Mails");
+    context.out << describe(addin::addInState().lastPass) << "\n";
     context.out << describe(inboxMarks(*context.user.store())) << "\n";
 }
 

@@ -14,10 +14,9 @@ namespace qm {
 namespace {
 
 void runCommandBars(const GlobalOptions& options) {
-    const win::Installation installation = options.installation();
-    requireMessageStore(installation, options.profile);
-    win::ScopedInstallation scope(installation);
-    auto ns = outlook::Namespace::openProfile(options.profile);
+    const InstalledProfile installed = requireInstallation(options);
+    win::ScopedInstallation scope(installed.installation);
+    auto ns = outlook::Namespace::openProfile(installed.profile);
     // The bars as the next session of the mail client starts with them: nothing temporary is left.
     const auto lines = outlook::keptCommandBarLines(*outlook::CommandBars::openMainWindow(*ns));
     if (lines.empty()) std::cout << "The main window keeps no command bars or controls of its own.\n";

@@ -5,6 +5,7 @@
 
 #include "apps/qm/commands.h"
 #include "apps/qm/installation_setup.h"
+#include "apps/qm/required_installation.h"
 #include "apps/qm/mail_marks.h"
 #include "apps/qm/outlook_actions.h"
 #include "apps/qm/printable/printable.h"
@@ -212,18 +213,19 @@ void showLogs(const win::Installation& installation) {
 }
 
 void runDemo(const GlobalOptions& options) {
+    const std::string profile = options.profile.value_or(FirstProfile);
     const win::Installation installation(scratchRoot());
     std::cout << "Quillmark demo in the scratch installation " << installation.root().string() << "\n";
-    setUpInstallation(installation, options.profile, false);
-    std::cout << "Installed Quillmark for the profile " << options.profile << ".\n";
+    setUpInstallation(installation, profile, false);
+    std::cout << "Installed Quillmark for the profile " << profile << ".\n";
     win::ScopedInstallation scope(installation);
-    makeSessionClassesCreatable(options.profile);
-    importShipped(options.profile);
-    firstStart(options.profile);
-    tellMailMarks(options.profile);
+    makeSessionClassesCreatable(profile);
+    importShipped(profile);
+    firstStart(profile);
+    tellMailMarks(profile);
     enterDirectory(installation);
-    workInTheClient(options.profile);
-    tellMailMarks(options.profile);
+    workInTheClient(profile);
+    tellMailMarks(profile);
     summarise(installation);
     showLogs(installation);
     std::cout << "Look around with: qm --root " << installation.root().string() << " items Inbox\n";

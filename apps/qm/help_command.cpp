@@ -1,6 +1,7 @@
 // qm help [COMMAND]...: the commands and options, or one command's help as COMMAND --help gives it.
 
 #include "apps/qm/commands.h"
+#include "apps/qm/suggestion/suggestion.h"
 
 #include <iostream>
 #include <memory>
@@ -23,8 +24,13 @@ void printHelp(const CLI::App& root, const std::vector<std::string>& words) {
     std::string asked;
     for (const auto& word : words) {
         asked += (asked.empty() ? "" : " ") + word;
-        command = subcommandNamed(*command, word);
-        if (!command) throw CLI::ValidationError("help", "there is no command " + asked);
+        const CLI::App* named = subcommandNamed(*command, word);
+        if (!named) {
+            std::vector<std::string> names;
+            for (const CLI::App* sub : command->get_subcommands({})) names.push_back(sub->get_name());
+            throw CLI::ValidationError("help", "there is no command " + asked + didYouMean(word, names));
+        }
+        command = named;
         path += " " + command->get_name();
     }
     // Made by hand: the root's help() would describe the selected "help" subcommand instead.

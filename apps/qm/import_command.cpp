@@ -1,5 +1,7 @@
 #include "apps/qm/commands.h"
+#include "apps/qm/import_summary.h"
 #include "apps/qm/printable/printable.h"
+#include "apps/qm/required_installation.h"
 
 #include "platform/outlook/folder.h"
 #include "platform/outlook/folder_path.h"
@@ -7,8 +9,11 @@
 #include "platform/outlook/import/mime_import.h"
 #include "platform/outlook/import/vcard_import.h"
 #include "platform/outlook/namespace.h"
+#include "platform/runtime/error.h"
+#include "platform/ui/progress_bar.h"
 #include "platform/win/installation.h"
 
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -24,6 +29,7 @@ enum class Kind { Mail, Contacts, Items };
 struct ImportRequest {
     std::string path;
     std::optional<std::string> folder;
+    bool allowDuplicates = false;
 };
 
 outlook::DefaultFolder homeOf(Kind kind) {
@@ -35,28 +41,41 @@ outlook::DefaultFolder homeOf(Kind kind) {
     return outlook::DefaultFolder::Inbox;
 }
 
+outlook::MailImportOptions mailOptions(const ImportRequest& request) {
+    return {.allowDuplicates = request.allowDuplicates, .progress = [](std::size_t done, std::size_t total) {
+                ui::standardProgressBar().count("Importing mail", done, total);
+            }};
+}
+
 void runImport(Kind kind, const ImportRequest& request, const GlobalOptions& options) {
-    const win::Installation installation = options.installation();
-    win::ScopedInstallation scope(installation);
+    const InstalledProfile installed = requireInstallation(options);
+    win::ScopedInstallation scope(installed.installation);
     if (!std::filesystem::exists(request.path)) throw UserError("there is no " + request.path);
 
-    auto ns = outlook::Namespace::openProfile(options.profile);
+    auto ns = outlook::Namespace::openProfile(installed.profile);
     const outlook::FolderPtr folder = request.folder ? outlook::findOrCreateFolder(*ns, *request.folder, homeOf(kind))
                                                      : ns->getDefaultFolder(homeOf(kind));
     outlook::ImportReport report;
-    switch (kind) {
-    case Kind::Mail: report = outlook::importMail(request.path, folder); break;
-    case Kind::Contacts: report = outlook::importContacts(request.path, folder); break;
-    case Kind::Items: report = outlook::importItems(request.path, folder, *ns); break;
+    try {
+        switch (kind) {
+        case Kind::Mail: report = outlook::importMail(request.path, folder, mailOptions(request)); break;
+        case Kind::Contacts: report = outlook::importContacts(request.path, folder); break;
+        case Kind::Items: report = outlook::importItems(request.path, folder, *ns); break;
+        }
+    } catch (const runtime::RuntimeError& e) {
+        if (e.number() != runtime::err::InvalidFileFormat) throw;
+        throw UserError(e.description());
     }
-    for (const auto& problem : report.skipped) {
-        std::cerr << "qm: skipped " << printable(problem.file) << ": " << problem.position << ": "
-                  << printable(problem.reason) << "\n";
-    }
+    ui::standardProgressBar().end();
+    tellSkipped(report);
     const char* noun = kind == Kind::Mail ? "mails" : kind == Kind::Contacts ? "contacts" : "items";
-    std::cout << "Imported " << report.imported << " " << noun << " into " << printable(folder->folderPath());
-    if (!report.skipped.empty()) std::cout << "; skipped " << report.skipped.size();
-    std::cout << ".\n";
+    const std::string counted =
+        report.imported == 1 ? std::string("1 ") + std::string(noun).substr(0, std::strlen(noun) - 1)
+                             : std::to_string(report.imported) + " " + noun;
+    std::cout << printable(importSummary("Imported " + counted + " into " +
+                                             folder->folderPath(),
+                                         report))
+              << "\n";
     if (report.imported == 0 && !report.skipped.empty()) throw UserError(std::string("no ") + noun + " could be imported");
 }
 
@@ -67,6 +86,10 @@ void addKind(CLI::App& import, const GlobalOptions& options, Kind kind, const ch
     sub->add_option("PATH", request->path, pathHelp)->required();
     sub->add_option("--folder", request->folder,
                     "Folder by name or path from the mailbox root (Inbox/Projects); created when missing");
+    if (kind == Kind::Mail) {
+        sub->add_flag("--allow-duplicates", request->allowDuplicates,
+                      "Import a message even when one with its Message-ID is in the folder already");
+    }
     sub->callback([kind, request, &options] { runImport(kind, *request, options); });
 }
 

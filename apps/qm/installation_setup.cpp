@@ -6,6 +6,7 @@
 #include "db/password.h"
 #include "db/tables.h"
 #include "platform/outlook/namespace.h"
+#include "platform/outlook/profiles.h"
 #include "platform/outlook/session/addin_list.h"
 #include "platform/outlook/session/form_template.h"
 
@@ -100,6 +101,12 @@ std::string page(std::string_view title, std::string_view body) {
            "\r\n</body></html>\r\n";
 }
 
+// The first start offers the store's user for registration: a new store's user is its profile.
+void makeMessageStore(const std::string& profile) {
+    auto store = outlook::Namespace::openProfile(profile);
+    if (store->currentUser().empty()) store->setCurrentUser(profile);
+}
+
 void removeDatabase(const fs::path& file) {
     // A journal left beside the old file would be played into the new one.
     for (const char* suffix : {"", "-journal", "-wal", "-shm"}) fs::remove(fs::path(file.string() + suffix));
@@ -121,7 +128,7 @@ std::vector<std::string> setUpInstallation(const win::Installation& installation
     outlook::Namespace::storeFileOf(profile);  // a profile that cannot name a store stops us before any file is written
     if (holdsInstallation(installation) && !replace) {
         throw UserError("there is an installation in " + installation.root().string() +
-                        " already; --force installs over it");
+                        " already; --force installs over it, --add-profile adds a profile to it");
     }
     installation.createLayout();
     std::vector<std::string> written;
@@ -162,13 +169,21 @@ std::vector<std::string> setUpInstallation(const win::Installation& installation
         written.push_back(file);
     }
 
-    // The first start offers the store's user for registration: a new store's user is its profile.
-    auto store = outlook::Namespace::openProfile(profile);
-    if (store->currentUser().empty()) store->setCurrentUser(profile);
+    makeMessageStore(profile);
+    outlook::setDefaultProfile(profile);
     written.push_back("the message store of the profile " + profile);
     outlook::registerAddIn(addin::AddInClassId);
     written.push_back(std::string(outlook::AddInListFile) + " naming " + std::string(addin::AddInClassId));
     return written;
+}
+
+void addProfile(const win::Installation& installation, const std::string& profile) {
+    win::ScopedInstallation scope(installation);
+    if (fs::exists(outlook::Namespace::storeFileOf(profile))) {
+        throw UserError("the installation in " + installation.root().string() + " has the profile " + profile +
+                        " already");
+    }
+    makeMessageStore(profile);
 }
 
 }  // namespace qm

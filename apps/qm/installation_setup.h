@@ -37,7 +37,12 @@ bool holdsInstallation(const win::Installation& installation);
 // order (Windows-style paths of the files). Over an existing installation it raises qm::UserError
 // unless `replace` is set; then the database is made anew and the files are rewritten, while the
 // profile's mail is kept.
+// The profile becomes the installation's own, the one commands use when not told another.
 std::vector<std::string> setUpInstallation(const win::Installation& installation, const std::string& profile,
                                            bool replace);
+
+// Gives an existing installation one more profile, with its message store; the installation's own
+// profile stays as it is. Raises qm::UserError when the profile is there already.
+void addProfile(const win::Installation& installation, const std::string& profile);
 
 }  // namespace qm

@@ -49,10 +49,9 @@ void printItem(std::size_t number, const nlohmann::json& item) {
 }
 
 void runItems(const ItemsRequest& request, const GlobalOptions& options) {
-    const win::Installation installation = options.installation();
-    requireMessageStore(installation, options.profile);
-    win::ScopedInstallation scope(installation);
-    auto ns = outlook::Namespace::openProfile(options.profile);
+    const InstalledProfile installed = requireInstallation(options);
+    win::ScopedInstallation scope(installed.installation);
+    auto ns = outlook::Namespace::openProfile(installed.profile);
     const outlook::FolderPtr folder = outlook::findFolder(*ns, request.folder);
     if (!folder) throw UserError("there is no folder " + request.folder);
 

@@ -1,5 +1,7 @@
 #include "apps/qm/mail_marks.h"
 
+#include "apps/qm/installation_setup.h"
+#include "common/log_file.h"
 #include "common/mail_marks.h"
 #include "platform/outlook/folder.h"
 #include "platform/outlook/item.h"
@@ -10,13 +12,24 @@
 
 namespace qm {
 
+namespace {
+
+std::string counted(std::size_t number, const char* one, const char* many) {
+    return std::to_string(number) + " " + (number == 1 ? one : many);
+}
+
+}  // namespace
+
 MailMarks inboxMarks(const outlook::Namespace& store) {
     MailMarks marks;
     store.getDefaultFolder(outlook::DefaultFolder::Inbox)->items()->forEach([&](const outlook::ItemPtr& item) {
         ++marks.mails;
         const auto properties = item->userProperties();
         if (runtime::toText(properties->value(common::mark::ProcessLater)) == "1") ++marks.markedForLater;
-        if (runtime::toText(properties->value(common::mark::Processed)) == "1") ++marks.recorded;
+        const bool recorded = runtime::toText(properties->value(common::mark::Processed)) == "1";
+        if (recorded) ++marks.recorded;
+        else if (item->objectClass() == outlook::ObjectClass::Mail && !runtime::toBoolean(item->get("UnRead")))
+            ++marks.readUnrecorded;
     });
     return marks;
 }
@@ -24,7 +37,36 @@ MailMarks inboxMarks(const outlook::Namespace& store) {
 std::string describe(const MailMarks& marks) {
     return "The Inbox holds " + std::to_string(marks.mails) + (marks.mails == 1 ? " mail: " : " mails: ") +
            std::to_string(marks.markedForLater) + " marked to be recorded later, " + std::to_string(marks.recorded) +
-           " recorded.";
+           " recorded." +
+           (marks.readUnrecorded == 0 ? ""
+                                      : " " + counted(marks.readUnrecorded, "read mail is", "read mails are") +
+                                            " not recorded: Process Mails takes unread mail, synchronise brings in "
+                                            "the rest.");
+}
+
+std::string describe(const addin::MailPassTally& pass) {
+    using addin::MailOutcome;
+    const std::size_t recorded = pass[MailOutcome::Recorded];
+    const std::size_t later = pass[MailOutcome::MarkedForLater];
+    const std::size_t skipped = pass.total() - recorded - later;
+    std::string text = "Process Mails recorded " + counted(recorded, "mail", "mails") + " and left " +
+                       std::to_string(later) + " for later; skipped " + (skipped == 0 ? "none" : std::to_string(skipped));
+    const std::string failed = "failed (the mail log " + common::datedLogName(installed::DataDrive, "WO") + " says why)";
+    const std::pair<MailOutcome, std::string> reasons[] = {
+        {MailOutcome::RecordedAlready, "recorded already"},
+        {MailOutcome::Read, "read"},
+        {MailOutcome::NoSender, "without a sender"},
+        {MailOutcome::Report, "from the mail client itself"},
+        {MailOutcome::NotMail, "not a mail"},
+        {MailOutcome::Failed, failed},
+    };
+    std::string separator = ": ";
+    for (const auto& [outcome, reason] : reasons) {
+        if (pass[outcome] == 0) continue;
+        text += separator + std::to_string(pass[outcome]) + " " + reason;
+        separator = ", ";
+    }
+    return text + ".";
 }
 
 }  // namespace qm

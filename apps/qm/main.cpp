@@ -1,6 +1,8 @@
 #include "apps/qm/commands.h"
 #include "apps/qm/printable/printable.h"
+#include "apps/qm/unknown_command.h"
 #include "platform/runtime/error.h"
+#include "platform/ui/progress_bar.h"
 #include "platform/win/user_locale.h"
 
 #include <iostream>
@@ -14,37 +16,63 @@ struct Command {
     const char* name;
     const char* description;
     void (*define)(CLI::App& command, const qm::GlobalOptions& options);
+    const char* examples;  // lines that --help and qm help end with
 };
 
 // In the order qm help lists them.
 constexpr Command Commands[] = {
     {"commandbars", "The command bars the mail client's main window keeps between sessions",
-     qm::defineCommandBarsCommand},
-    {"db", "Make a database file", qm::defineDbCommand},
-    {"demo", "Show Quillmark at work in a scratch installation", qm::defineDemoCommand},
-    {"help", "Show the commands and options, or the help of one command", qm::defineHelpCommand},
-    {"import", "Bring mail, contacts or items into the message store", qm::defineImportCommand},
-    {"install", "Lay out a fresh installation under the root for the mail profile", qm::defineInstallCommand},
-    {"items", "The items of a folder with their properties and user properties", qm::defineItemsCommand},
-    {"outlook", "A session of the mail client with its add-in: the actions run in order", qm::defineOutlookCommand},
-    {"sql", "Run one statement of the desktop SQL dialect on a database", qm::defineSqlCommand},
+     qm::defineCommandBarsCommand, "qm commandbars"},
+    {"db", "Make a database file", qm::defineDbCommand, "qm db create ./scratch.mdb"},
+    {"demo", "Show Quillmark at work in a scratch installation", qm::defineDemoCommand, "qm demo"},
+    {"help", "Show the commands and options, or the help of one command", qm::defineHelpCommand,
+     "qm help\nqm help import mail"},
+    {"import", "Bring mail, contacts or items into the message store", qm::defineImportCommand,
+     "qm import mail ~/Mail/archive.mbox\nqm import mail ~/Maildir --folder Inbox/Old\n"
+     "qm import contacts people.vcf"},
+    {"install", "Lay out a fresh installation under the root for the mail profile", qm::defineInstallCommand,
+     "qm install --profile \"Jane Doe\"\nqm --root ./trial install\nqm install --profile Work --add-profile"},
+    {"items", "The items of a folder with their properties and user properties", qm::defineItemsCommand,
+     "qm items Inbox\nqm --profile Work items \"Sent Items\" --json"},
+    {"outlook", "A session of the mail client with its add-in: the actions run in order", qm::defineOutlookCommand,
+     "qm outlook --yes\nqm outlook deliver new.mbox process-mails\n"
+     "qm outlook send --to ann@example.com --subject \"Price list\" --attach prices.pdf"},
+    {"sql", "Run one statement of the desktop SQL dialect on a database", qm::defineSqlCommand,
+     "qm sql \"select AccountId, Account from QMACCOUNT\""},
 };
+
+// The examples after what the command's own definition put last.
+void addExamples(CLI::App& command, const char* examples) {
+    std::string footer = command.get_footer();
+    if (!footer.empty() && !footer.ends_with('\n')) footer += '\n';
+    std::string indented;
+    for (std::string_view rest = examples; !rest.empty();) {
+        const auto end = rest.find('\n');
+        indented += "  " + std::string(rest.substr(0, end)) + "\n";
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
+    command.footer(footer + (footer.empty() ? "" : "\n") + "Examples:\n" + indented);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A progress bar never shares its line with what is printed next.
+    ui::ProgressLineGuard progressLines;
     qm::GlobalOptions options;
     CLI::App app{"qm: Quillmark, the sales and customer tool inside your mail client", "qm"};
     app.set_version_flag("--version", std::string("qm ") + QM_VERSION);
     app.option_defaults()->always_capture_default();
     app.add_option("--root", options.root, "Installation root (else $QUILLMARK_ROOT, else ~/.quillmark)")
         ->configurable(false);
-    app.add_option("--profile", options.profile, "Mail profile")->capture_default_str();
+    app.add_option("--profile", options.profile, "Mail profile (else the one the installation was made for)");
     app.require_subcommand(1);
     app.fallthrough();
 
     for (const Command& command : Commands) {
-        command.define(*app.add_subcommand(command.name, command.description), options);
+        CLI::App& made = *app.add_subcommand(command.name, command.description);
+        command.define(made, options);
+        addExamples(made, command.examples);
     }
 
     win::useUserLocale();
@@ -57,7 +85,9 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::cerr << "qm: " << e.what() << "\n" << "qm: Run 'qm help' for the commands.\n";
+        const auto unknown = qm::unknownCommandMessage(app, argc, argv);
+        std::cerr << "qm: " << qm::printable(unknown.value_or(e.what())) << "\n"
+                  << "qm: Run 'qm help' for the commands.\n";
         return UsageError;
     } catch (const qm::UserError& e) {
         std::cerr << "qm: " << qm::printable(e.what()) << "\n";

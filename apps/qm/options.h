@@ -11,7 +11,7 @@ namespace qm {
 
 struct GlobalOptions {
     std::optional<std::string> root;  // --root DIR
-    std::string profile = "Outlook";  // --profile NAME
+    std::optional<std::string> profile;  // --profile NAME, else the installation's own profile
 
     win::Installation installation() const { return win::Installation(win::Installation::chooseRoot(root)); }
 };

@@ -6,8 +6,12 @@ const std::vector<OutlookAction>& outlookActions() {
     static const std::vector<OutlookAction> actions{
         {"click", "click CAPTION", "Press a button or menu entry of the main window, found by caption (& ignored)", 1,
          {}, click},
-        {"deliver", "deliver PATH", "The mail of a message file, mbox or maildir arrives in the Inbox", 1, {}, deliver},
-        {"process-mails", "process-mails", "Record the waiting mail (the toolbar's Process Mails)", 0, {}, processMails},
+        {"deliver", "deliver PATH [--allow-duplicates]",
+         "The mail of a message file, mbox or maildir arrives in the Inbox; a message whose Message-ID the Inbox "
+         "holds already is passed over unless --allow-duplicates",
+         1, {{"--allow-duplicates", false, false}}, deliver},
+        {"process-mails", "process-mails", "Record the Inbox's unread mail and the mail marked for later (the toolbar's Process Mails); mail "
+         "read before, and the other folders, come in with synchronise", 0, {}, processMails},
         {"send",
          "send --to ADDR[,ADDR...] [--cc ADDR...] --subject TEXT [--body TEXT] [--attach FILE]...",
          "Write a new mail and send it; a name of a distribution list goes to the list",

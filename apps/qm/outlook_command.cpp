@@ -5,6 +5,8 @@
 #include "apps/qm/commands.h"
 #include "apps/qm/outlook_actions.h"
 #include "apps/qm/printable/printable.h"
+#include "apps/qm/required_installation.h"
+#include "apps/qm/suggestion/suggestion.h"
 
 #include "platform/outlook/session/session_user.h"
 #include "platform/runtime/error.h"
@@ -49,7 +51,12 @@ std::vector<PlannedAction> planActions(const std::vector<std::string>& words) {
     while (at < words.size()) {
         const OutlookAction* action = findAction(words[at]);
         if (!action && words[at].starts_with("-")) usage("no option " + words[at] + " here: options go before the actions");
-        if (!action) usage("there is no action " + words[at] + " (qm outlook --help lists them)");
+        if (!action) {
+            std::vector<std::string> names;
+            for (const auto& known : outlookActions()) names.push_back(known.name);
+            const std::string suggestion = didYouMean(words[at], names);
+            usage("there is no action " + words[at] + (suggestion.empty() ? " (qm outlook --help lists them)" : suggestion));
+        }
         ++at;
         PlannedAction step{action, {}};
         for (std::size_t i = 0; i < action->positionals; ++i, ++at) {
@@ -116,14 +123,15 @@ void runOutlook(const OutlookRequest& request, const std::vector<std::string>& w
             usage("--answer takes TEXT=BUTTON, not " + answer);
         }
     }
-    const win::Installation installation = options.installation();
-    win::ScopedInstallation scope(installation);
+    const InstalledProfile installed = requireInstallation(options);
+    const std::string& profile = installed.profile;
+    win::ScopedInstallation scope(installed.installation);
     ui::TerminalUser person(terminalOptions, ui::Terminal::standard());
     ui::ScopedDesktop desktop(person);
-    makeSessionClassesCreatable(options.profile);
+    makeSessionClassesCreatable(profile);
 
     outlook::SessionOptions sessionOptions;
-    sessionOptions.profile = options.profile;
+    sessionOptions.profile = profile;
     sessionOptions.whenProfileInUse = whenProfileInUse(request);
     outlook::SessionUser user(sessionOptions);
     try {
@@ -132,7 +140,7 @@ void runOutlook(const OutlookRequest& request, const std::vector<std::string>& w
             application = user.startSession();
         } catch (const runtime::RuntimeError& error) {
             if (error.number() != runtime::err::PermissionDenied || !request.noWait) throw;
-            throw UserError("the profile \"" + options.profile +
+            throw UserError("the profile \"" + profile +
                             "\" is in use by another mail session; without --no-wait qm waits for it to end");
         }
         // Without its add-ins the session would send and receive mail that nothing records.

@@ -2,6 +2,7 @@
 // button is pressed, waiting events run.
 
 #include "apps/qm/commands.h"
+#include "apps/qm/import_summary.h"
 #include "apps/qm/installation_setup.h"
 #include "apps/qm/outlook_actions.h"
 #include "apps/qm/printable/printable.h"
@@ -17,6 +18,7 @@
 #include "platform/outlook/session/inspector.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/text.h"
+#include "platform/ui/progress_bar.h"
 #include "platform/win/installation.h"
 
 #include <filesystem>
@@ -63,13 +65,18 @@ bool historyHolds(const std::string& mailCode) {
 void deliver(OutlookActionContext& context, const OutlookActionArgs& args) {
     const std::string& path = args.positionals[0];
     if (!std::filesystem::exists(path)) throw UserError("there is no " + path);
-    const outlook::ImportReport report = context.user.deliver(std::filesystem::path(path));
-    for (const auto& problem : report.skipped) {
-        std::cerr << "qm: " << printable(problem.file) << ": " << problem.position << ": " << printable(problem.reason)
-                  << "\n";
-    }
-    if (report.imported == 0) throw UserError("no mail of " + path + " could be delivered");
-    context.out << "Delivered " << report.imported << (report.imported == 1 ? " mail" : " mails") << " to the Inbox\n";
+    const outlook::MailImportOptions options{
+        .allowDuplicates = args.has("--allow-duplicates"), .progress = [](std::size_t done, std::size_t total) {
+            ui::standardProgressBar().count("Delivering mail", done, total);
+        }};
+    const outlook::ImportReport report = context.user.deliver(std::filesystem::path(path), options);
+    ui::standardProgressBar().end();
+    tellSkipped(report);
+    if (report.imported == 0 && report.duplicates == 0) throw UserError("no mail of " + path + " could be delivered");
+    context.out << printable(importSummary("Delivered " + std::to_string(report.imported) +
+                                               (report.imported == 1 ? " mail" : " mails") + " to the Inbox",
+                                           report))
+                << "\n";
 }
 
 // The person writes the mail in its own window and presses Send.

@@ -1,4 +1,5 @@
 #include "apps/qm/commands.h"
+#include "apps/qm/installation_setup.h"
 #include "apps/qm/required_installation.h"
 #include "apps/qm/printable/printable.h"
 
@@ -42,9 +43,13 @@ bool isSelect(const std::string& statement) {
 
 // The installation's database, found through its configuration file as every component finds it.
 std::filesystem::path installationDatabase(const win::Installation& installation) {
+    if (!holdsInstallation(installation)) {
+        throw UserError("there is no installation in " + installation.root().string() + "; " + InstallRemedy +
+                        ", or name a database file with --db FILE");
+    }
     const win::ScopedInstallation scope(installation);
     const std::string where = "no installation database under " + installation.root().string() + ": ";
-    const std::string remedy = std::string(" ") + InstallRemedy + ", or name a database file with --db FILE.";
+    const std::string remedy = " Run qm install, or name a database file with --db FILE.";
     common::Configuration configuration;
     if (auto failure = common::readConfiguration(
             configuration, common::configurationFileWording(common::Component::MailAddin)))

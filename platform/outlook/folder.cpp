@@ -56,6 +56,11 @@ std::shared_ptr<Folders> Folder::folders() const {
     return std::make_shared<Folders>(state_, id_);
 }
 
+std::vector<std::string> Folder::propertyTexts(std::string_view property) const {
+    state_->faults().checkReachable();
+    return state_->propertyTexts(id_, property);
+}
+
 ItemsPtr Folder::items() const {
     state_->faults().checkReachable();
     state_->folderRow(id_);

@@ -47,6 +47,10 @@ public:
     std::optional<UserPropertyType> fieldType(std::string_view name) const;
     void addField(std::string_view name, UserPropertyType type);
 
+    // The text of a standard property over every item of the folder, read at once rather than
+    // item by item (an import's check for the mail the folder holds already).
+    std::vector<std::string> propertyTexts(std::string_view property) const;
+
 protected:
     const runtime::MemberTable& memberTable() const override;
 

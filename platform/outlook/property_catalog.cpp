@@ -34,6 +34,8 @@ const std::vector<StandardProperty> mail{
     {"ReceivedTime", T::Date, true},
     {"SentOn", T::Date, true},
     {"Sent", T::Boolean, true},
+    // The Message-ID of mail that came from outside, without its angle brackets.
+    {"InternetMessageID", T::Text, true},
     {"Submitted", T::Boolean, true},
     {"ReceivedByName", T::Text, true},
     {"SentOnBehalfOfName", T::Text},

@@ -69,21 +69,16 @@ TerminalAnswer parseTerminalAnswer(std::string_view option) {
 }
 
 Terminal Terminal::standard() {
-    return Terminal{std::cin, std::cout, std::cerr, isatty(STDIN_FILENO) == 1, isatty(STDERR_FILENO) == 1};
+    return Terminal{std::cin, std::cout, standardProgressBar(), isatty(STDIN_FILENO) == 1};
 }
 
 TerminalUser::TerminalUser(TerminalOptions options, Terminal terminal)
     : options_(std::move(options)), terminal_(terminal) {}
 
-TerminalUser::~TerminalUser() {
-    if (barDrawn_) terminal_.progress << '\n' << std::flush;
-}
+TerminalUser::~TerminalUser() { terminal_.bar.end(); }
 
 std::ostream& TerminalUser::out() {
-    if (barDrawn_) {
-        terminal_.progress << '\n' << std::flush;
-        barDrawn_ = false;
-    }
+    terminal_.bar.end();
     return terminal_.out;
 }
 
@@ -191,14 +186,6 @@ std::optional<std::string> TerminalUser::chooseFile(const FileRequest& request) 
                    quoted(request.title + "=PATH") + ")");
 }
 
-void TerminalUser::seeProgress(const Progress& progress) {
-    if (!terminal_.progressBar) return;
-    constexpr int width = 30;
-    int filled = progress.percent * width / 100;
-    terminal_.progress << '\r' << progress.title << " [" << std::string(static_cast<std::size_t>(filled), '#')
-                       << std::string(static_cast<std::size_t>(width - filled), '.') << "] " << progress.percent << "%"
-                       << std::flush;
-    barDrawn_ = true;
-}
+void TerminalUser::seeProgress(const Progress& progress) { terminal_.bar.percent(progress.title, progress.percent); }
 
 }  // namespace ui

@@ -8,6 +8,7 @@
 // Every box and answer is echoed, so a person reading the output sees what happened; a flooding
 // panel draws a progress bar when its stream is a terminal.
 
+#include "platform/ui/progress_bar.h"
 #include "platform/ui/user.h"
 
 #include <iosfwd>
@@ -37,11 +38,10 @@ struct TerminalOptions {
 struct Terminal {
     std::istream& in;
     std::ostream& out;         // questions, prompts and the echo of every box and answer
-    std::ostream& progress;    // the progress bar
+    ProgressBar& bar;          // a window's progress
     bool interactive;          // someone types at `in`
-    bool progressBar;          // `progress` is a terminal
 
-    // Standard input and output, the bar on standard error, each checked for being a terminal.
+    // Standard input and output and the standard bar, each checked for being a terminal.
     static Terminal standard();
 };
 
@@ -64,7 +64,6 @@ private:
 
     TerminalOptions options_;
     Terminal terminal_;
-    bool barDrawn_ = false;
 };
 
 }  // namespace ui

@@ -20,14 +20,42 @@ for command in demo sql outlook db "import mail"; do
 done
 
 # Under a root without an installation these refuse, name qm install and make nothing.
+printf 'From: a@example.com\nSubject: x\n\nx\n' > "$root/../qm-cli-mail.eml"
 refuses() { # command...
     out=$("$qm" --root "$root" "$@" 2>&1 </dev/null); got=$?
-    [ "$got" -eq 1 ] && echo "$out" | grep -q 'Run qm install' || { echo "FAIL: $* refuses: exit $got: $out"; fail=1; }
+    [ "$got" -eq 1 ] && [ "$out" = "qm: there is no installation in $root; run qm install first" ] ||
+        { echo "FAIL: $* refuses: exit $got: $out"; fail=1; }
     [ -z "$(ls -A "$root")" ] || { echo "FAIL: $* leaves the root empty:"; ls -AR "$root"; fail=1; rm -rf "${root:?}"/*; }
 }
 refuses items Inbox
 refuses commandbars
-refuses sql "select * from QMCONTROL"
+refuses import mail "$root/../qm-cli-mail.eml"
+refuses --profile Nope items Inbox
+refuses outlook
+refuses outlook --yes process-mails
+rm -f "$root/../qm-cli-mail.eml"
+out=$(q sql "select * from QMCONTROL" 2>&1); got=$?
+[ "$got" -eq 1 ] && [ "$out" = "qm: there is no installation in $root; run qm install first, or name a database file with --db FILE" ] ||
+    { echo "FAIL: sql refuses: exit $got: $out"; fail=1; }
+[ -z "$(ls -A "$root")" ] || { echo "FAIL: sql leaves the root empty"; fail=1; }
+
+# A mistyped command, subcommand or action: a usage error that says what was meant.
+says() { # exit line command...
+    want="$1"; line="$2"; shift 2
+    out=$("$qm" --root "$root" "$@" 2>&1 </dev/null); got=$?
+    [ "$got" -eq "$want" ] && [ "$(echo "$out" | head -n 1)" = "$line" ] || { echo "FAIL: $*: exit $got: $out"; fail=1; }
+}
+says 2 "qm: there is no command improt; did you mean import?" improt mail x.mbox
+says 2 "qm: import has no subcommand mial; did you mean mail?" import mial x.mbox
+says 2 "qm: there is no command frobnicate" frobnicate
+says 2 "qm: there is no command itmes; did you mean items?" --profile Jane itmes Inbox
+says 2 "qm: help: there is no command improt; did you mean import?" help improt
+says 2 "qm: outlook: there is no action process-mail; did you mean process-mails?" outlook process-mail
+
+# qm help COMMAND ends with examples.
+"$qm" help install | grep -q '^  qm install --profile "Jane Doe"$' || { echo "FAIL: qm help install shows examples"; fail=1; }
+"$qm" outlook --help | grep -q "Record the Inbox's unread mail and the mail marked for later" ||
+    { echo "FAIL: qm outlook --help says which mail Process Mails records"; fail=1; }
 
 # Whatever qm writes to standard error, each line starts with "qm:".
 own_diagnostics() { # command...

@@ -2,6 +2,8 @@
 # qm outlook: a session starts and ends cleanly without an add-in, the actions run in order, and
 # usage errors, failures and add-ins that cannot be loaded are told apart.
 . "$(dirname "$0")/cli_helpers.sh"
+q install > /dev/null || { echo "FAIL: install"; exit 1; }
+: > "$root/WINDOWS/SYSTEM/OutlookAddIns.txt"  # a client with no add-in to load
 
 out=$(q outlook wait 2>&1 </dev/null); got=$?
 [ "$got" -eq 0 ] && [ -z "$out" ] || { echo "FAIL: wait without an add-in: exit $got"; echo "$out"; fail=1; }
@@ -33,7 +35,6 @@ expect 2 "deliver without a path" q outlook deliver
 expect 2 "an option of another action" q outlook wait --to x
 expect 2 "an answer without a button" q outlook --answer Save wait
 
-mkdir -p "$root/WINDOWS/SYSTEM"
 printf 'Missing.AddIn\r\n' > "$root/WINDOWS/SYSTEM/OutlookAddIns.txt"
 out=$(q outlook deliver "$root/offer.eml" 2>&1 </dev/null); got=$?
 [ "$got" -eq 1 ] || { echo "FAIL: an add-in that cannot be loaded is a failure: exit $got"; fail=1; }

@@ -6,6 +6,7 @@
 quiet() { "$@" > /dev/null 2>&1; }
 quiet q install || { echo "FAIL: install"; exit 1; }
 quiet q outlook --yes wait || { echo "FAIL: first start"; exit 1; }
+quiet q install --profile Other --add-profile || { echo "FAIL: a second profile"; exit 1; }
 lock="$root/outlook/Outlook.session"
 
 # Another session holds the profile while flock runs (-o: flock alone holds it, not its sleep).

@@ -85,7 +85,7 @@ mkdir -p "$root"
 out=$("$qm" --root "$root" sql "Select * from QMCONTROL" 2>&1); rc=$?
 check "no installation exits 1" 1 $rc
 check "no installation is one line" 1 "$(printf '%s\n' "$out" | wc -l)"
-echo "$out" | grep -q "no installation database under .*Quillmark.ini is not available" ||
+[ "$out" = "qm: there is no installation in $root; run qm install first, or name a database file with --db FILE" ] ||
     { echo "FAIL: no installation message: $out"; fail=1; }
 mkdir -p "$root/WINDOWS/SYSTEM" "$root/E/QM/Data"
 printf '[LOCAL DRIVE]\r\nC:\r\n[BRANVEL DRIVE]\r\ne:\\qm\\\r\n[DATABASE]\r\n0\r\n' >"$root/WINDOWS/SYSTEM/Quillmark.INI"

@@ -1,6 +1,7 @@
 #!/bin/sh
 # The message store from the command line: imports, listings from new processes, exit codes.
 . "$(dirname "$0")/cli_helpers.sh"
+q install > /dev/null || { echo "FAIL: install"; exit 1; }
 
 printf 'From a Mon Dec 24 10:00:00 2001\nFrom: Ann Lee <ann@example.com>\nTo: bob@example.com\nSubject: =?ISO-8859-1?Q?Gr=FC=DFe?=\n\none\n\nFrom b Mon Dec 24 11:00:00 2001\nFrom: bob@example.com\nSubject: second\n\ntwo\n' > "$root/box.mbox"
 printf 'BEGIN:VCARD\nVERSION:3.0\nN:Lee;Ann;;;\nFN:Ann Lee\nEMAIL:ann@example.com\nEND:VCARD\nBEGIN:VCARD\nVERSION:3.0\nbroken\nEND:VCARD\n' > "$root/people.vcf"

@@ -361,4 +361,14 @@ std::string StoreState::itemDisplayName(std::int64_t id) {
     return target->text("Subject");
 }
 
+std::vector<std::string> StoreState::propertyTexts(std::int64_t folderId, std::string_view property) {
+    Statement select = db_.prepare(
+        "SELECT p.text FROM items i JOIN item_props p ON p.item_id = i.id "
+        "WHERE i.folder_id = ? AND p.scope = 0 AND p.name_key = ? AND p.text IS NOT NULL");
+    select.bind(1, folderId).bind(2, runtime::foldCase(property));
+    std::vector<std::string> texts;
+    while (select.step()) texts.push_back(select.text(0));
+    return texts;
+}
+
 }  // namespace outlook::detail

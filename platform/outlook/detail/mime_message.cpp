@@ -228,6 +228,7 @@ ItemPtr itemFromMessage(GMimeMessage* message, const FolderPtr& folder) {
     item->setStored("ReceivedTime", receivedDate(message).value_or(sent.value_or(win::now())));
     item->setStored("Sent", true);
     item->setStored("UnRead", true);
+    if (const char* id = g_mime_message_get_message_id(message)) item->setStored("InternetMessageID", utf8(id));
     return item;
 }
 

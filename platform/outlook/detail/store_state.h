@@ -67,6 +67,7 @@ public:
     void reloadItem(Item& item);
     std::vector<unsigned char> attachmentContent(std::int64_t attachmentId);
     std::string itemDisplayName(std::int64_t id);
+    std::vector<std::string> propertyTexts(std::int64_t folderId, std::string_view property);
 
     // The live objects.
     FolderPtr folder(std::int64_t id);

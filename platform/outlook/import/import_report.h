@@ -1,6 +1,6 @@
 #pragma once
-// What an import did: how many items it stored, and each message or card it skipped, by file
-// and position with the reason, so the rest could go in.
+// What an import did: how many items it stored, how many it passed over as held already, and each
+// message or card it skipped, by file and position with the reason, so the rest could go in.
 
 #include <cstddef>
 #include <string>
@@ -16,6 +16,7 @@ struct ImportProblem {
 
 struct ImportReport {
     std::size_t imported = 0;
+    std::size_t duplicates = 0;
     std::vector<ImportProblem> skipped;
 
     void skip(std::string file, std::string position, std::string reason) {

@@ -1,6 +1,7 @@
 #include "platform/outlook/import/mime_import.h"
 
 #include "platform/outlook/detail/mime_message.h"
+#include "platform/outlook/folder.h"
 #include "platform/outlook/item.h"
 #include "platform/runtime/error.h"
 
@@ -9,7 +10,9 @@
 #include <fcntl.h>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace outlook {
@@ -35,31 +38,6 @@ GPtr<GMimeStream> openStream(const fs::path& file) {
     GMimeStream* stream = g_mime_stream_fs_open(file.c_str(), O_RDONLY, 0, nullptr);
     if (!stream) runtime::raise(runtime::err::FileNotFound, "Cannot read " + file.string() + ".");
     return GPtr<GMimeStream>(stream);
-}
-
-// Saves the message as an item; a message that cannot be read is reported, the rest goes on.
-void importOne(GMimeMessage* message, const FolderPtr& folder, bool read, ImportReport& report, const std::string& file,
-               const std::string& position) {
-    try {
-        ItemPtr item = detail::itemFromMessage(message, folder);
-        if (read) item->setStored("UnRead", false);
-        item->save();
-        ++report.imported;
-    } catch (const runtime::RuntimeError& e) {
-        report.skip(file, position, e.description());
-    }
-}
-
-void importMessageFile(const fs::path& file, const FolderPtr& folder, bool read, ImportReport& report) {
-    std::error_code error;
-    if (fs::file_size(file, error) == 0 || error) {
-        report.skip(file.string(), "byte 0", error ? error.message() : "the file is empty");
-        return;
-    }
-    auto stream = openStream(file);
-    GPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
-    GPtr<GMimeMessage> message(g_mime_parser_construct_message(parser.get(), nullptr));
-    importOne(message.get(), folder, read, report, file.string(), "byte 0");
 }
 
 struct MboxMessage {
@@ -90,73 +68,167 @@ std::vector<MboxMessage> mboxMessages(const fs::path& file) {
     return messages;
 }
 
-// One message at a time, so an mbox of any size takes the memory of one message.
-void importMbox(const fs::path& file, const FolderPtr& folder, ImportReport& report) {
-    auto stream = openStream(file);
-    int number = 0;
-    for (const auto& [marker, start, end] : mboxMessages(file)) {
-        const std::string position = "message " + std::to_string(++number) + " at byte " + std::to_string(marker);
-        GPtr<GMimeStream> text(g_mime_stream_substream(stream.get(), start, std::max(start, end)));
+// One message to read: a whole file, or one message of an mbox.
+struct MessageSource {
+    fs::path file;
+    bool read = false;  // for a file: the maildir's seen flag; an mbox message says it itself
+    std::optional<MboxMessage> inMbox{};
+    int number = 0;  // its place in the mbox
+};
+
+// The messages of the path, listed before any is read so that progress can tell how many remain.
+class ImportPlan {
+public:
+    ImportPlan(const fs::path& path, ImportReport& report) : report_(report) {
+        std::error_code error;
+        if (!fs::is_directory(path, error)) {
+            addFile(path, false);
+        } else if (fs::is_directory(path / "cur", error) || fs::is_directory(path / "new", error)) {
+            for (const auto& file : filesIn(path / "new")) addMessageFile(file, false);
+            for (const auto& file : filesIn(path / "cur")) addMessageFile(file, flaggedSeen(file));
+        } else {
+            for (const auto& file : filesIn(path)) addFile(file, false);
+        }
+    }
+
+    const std::vector<MessageSource>& messages() const { return messages_; }
+
+private:
+    void addFile(const fs::path& file, bool read) {
+        if (!startsLikeMbox(file)) return addMessageFile(file, read);
+        int number = 0;
+        for (const auto& message : mboxMessages(file)) messages_.push_back({file, false, message, ++number});
+    }
+
+    void addMessageFile(const fs::path& file, bool read) {
+        std::error_code error;
+        if (fs::file_size(file, error) == 0 || error) {
+            report_.skip(file.string(), "byte 0", error ? error.message() : "the file is empty");
+            return;
+        }
+        messages_.push_back({file, read});
+    }
+
+    // The message files of a folder in name order. A symbolic link is reported, never followed: it
+    // may point out of the folder or at itself. Subfolders are passed over, as they always were.
+    std::vector<fs::path> filesIn(const fs::path& folder) {
+        std::vector<fs::path> files;
+        std::vector<fs::path> links;
+        std::error_code error;
+        for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+            const fs::file_status status = entry->symlink_status(error);
+            if (error) break;
+            if (fs::is_symlink(status)) links.push_back(entry->path());
+            else if (fs::is_regular_file(status)) files.push_back(entry->path());
+            else if (!fs::is_directory(status)) report_.skip(entry->path().string(), "byte 0", "not a regular file");
+        }
+        if (error) report_.skip(folder.string(), "the folder", error.message());
+        std::sort(links.begin(), links.end());
+        for (const auto& link : links) report_.skip(link.string(), "byte 0", "a symbolic link is not followed");
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
+    // The maildir flags after ":2,"; S is seen.
+    static bool flaggedSeen(const fs::path& file) {
+        const std::string name = file.filename().string();
+        const auto info = name.rfind(":2,");
+        return info != std::string::npos && name.find('S', info + 3) != std::string::npos;
+    }
+
+    ImportReport& report_;
+    std::vector<MessageSource> messages_;
+};
+
+// Reads each message of the plan and saves it as an item; a message that cannot be read is
+// reported and the rest goes on.
+class MailImporter {
+public:
+    MailImporter(const FolderPtr& folder, const MailImportOptions& options, ImportReport& report)
+        : folder_(folder), options_(options), report_(report) {
+        if (options.allowDuplicates) return;
+        for (auto& id : folder->propertyTexts("InternetMessageID")) {
+            if (!id.empty()) held_.insert(std::move(id));
+        }
+    }
+
+    void import(const MessageSource& source) {
+        try {
+            readAndSave(source);
+        } catch (const runtime::RuntimeError& e) {
+            report_.skip(source.file.string(), "byte 0", e.description());
+        }
+    }
+
+private:
+    void readAndSave(const MessageSource& source) {
+        if (!source.inMbox) {
+            auto stream = openStream(source.file);
+            GPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
+            GPtr<GMimeMessage> message(g_mime_parser_construct_message(parser.get(), nullptr));
+            return save(message.get(), source.read, source.file.string(), "byte 0");
+        }
+        const auto& [marker, start, end] = *source.inMbox;
+        const std::string position = "message " + std::to_string(source.number) + " at byte " + std::to_string(marker);
+        GPtr<GMimeStream> text(g_mime_stream_substream(mbox(source.file), start, std::max(start, end)));
         GPtr<GMimeParser> parser(g_mime_parser_new_with_stream(text.get()));
         GPtr<GMimeMessage> message(g_mime_parser_construct_message(parser.get(), nullptr));
         // The mailbox's own mark of a message read.
         const char* status = message ? g_mime_object_get_header(GMIME_OBJECT(message.get()), "Status") : nullptr;
-        const bool read = status && std::string_view(status).find('R') != std::string_view::npos;
-        importOne(message.get(), folder, read, report, file.string(), position);
+        const bool seen = status && std::string_view(status).find('R') != std::string_view::npos;
+        save(message.get(), seen, source.file.string(), position);
     }
-}
 
-// The message files of a folder in name order. A symbolic link is reported, never followed: it
-// may point out of the folder or at itself. Subfolders are passed over, as they always were.
-std::vector<fs::path> filesIn(const fs::path& folder, ImportReport& report) {
-    std::vector<fs::path> files;
-    std::vector<fs::path> links;
-    std::error_code error;
-    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-        const fs::file_status status = entry->symlink_status(error);
-        if (error) break;
-        if (fs::is_symlink(status)) links.push_back(entry->path());
-        else if (fs::is_regular_file(status)) files.push_back(entry->path());
-        else if (!fs::is_directory(status)) report.skip(entry->path().string(), "byte 0", "not a regular file");
+    // The mbox being read stays open while its messages follow one another.
+    GMimeStream* mbox(const fs::path& file) {
+        if (!mbox_ || mboxFile_ != file) {
+            mbox_ = openStream(file);
+            mboxFile_ = file;
+        }
+        return mbox_.get();
     }
-    if (error) report.skip(folder.string(), "the folder", error.message());
-    std::sort(links.begin(), links.end());
-    for (const auto& link : links) report.skip(link.string(), "byte 0", "a symbolic link is not followed");
-    std::sort(files.begin(), files.end());
-    return files;
-}
 
-// The maildir flags after ":2,"; S is seen.
-bool flaggedSeen(const fs::path& file) {
-    const std::string name = file.filename().string();
-    const auto info = name.rfind(":2,");
-    return info != std::string::npos && name.find('S', info + 3) != std::string::npos;
-}
+    void save(GMimeMessage* message, bool read, const std::string& file, const std::string& position) {
+        try {
+            const char* id = message ? g_mime_message_get_message_id(message) : nullptr;
+            const bool checked = id && *id && !options_.allowDuplicates;
+            if (checked && held_.contains(id)) {
+                ++report_.duplicates;
+                return;
+            }
+            ItemPtr item = detail::itemFromMessage(message, folder_);
+            if (read) item->setStored("UnRead", false);
+            item->save();
+            ++report_.imported;
+            if (checked) held_.insert(id);
+        } catch (const runtime::RuntimeError& e) {
+            report_.skip(file, position, e.description());
+        }
+    }
 
-void importFile(const fs::path& file, const FolderPtr& folder, bool read, ImportReport& report) {
-    if (startsLikeMbox(file)) importMbox(file, folder, report);
-    else importMessageFile(file, folder, read, report);
-}
+    const FolderPtr& folder_;
+    const MailImportOptions& options_;
+    ImportReport& report_;
+    std::unordered_set<std::string> held_;
+    GPtr<GMimeStream> mbox_;
+    fs::path mboxFile_;
+};
 
 }  // namespace
 
-ImportReport importMail(const fs::path& path, const FolderPtr& folder) {
+ImportReport importMail(const fs::path& path, const FolderPtr& folder, const MailImportOptions& options) {
     detail::initMime();
     ImportReport report;
     std::error_code error;
     if (!fs::exists(path, error)) runtime::raise(runtime::err::FileNotFound, "There is no " + path.string() + ".");
-    if (!fs::is_directory(path, error)) {
-        importFile(path, folder, false, report);
-        return report;
+    const ImportPlan plan(path, report);
+    MailImporter importer(folder, options, report);
+    const std::size_t total = plan.messages().size();
+    std::size_t done = 0;
+    for (const auto& message : plan.messages()) {
+        importer.import(message);
+        if (options.progress) options.progress(++done, total);
     }
-    if (fs::is_directory(path / "cur", error) || fs::is_directory(path / "new", error)) {
-        for (const auto& file : filesIn(path / "new", report)) importMessageFile(file, folder, false, report);
-        for (const auto& file : filesIn(path / "cur", report)) {
-            importMessageFile(file, folder, flaggedSeen(file), report);
-        }
-        return report;
-    }
-    for (const auto& file : filesIn(path, report)) importFile(file, folder, false, report);
     return report;
 }
 

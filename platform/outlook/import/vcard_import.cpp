@@ -165,6 +165,10 @@ ImportReport importContacts(const std::filesystem::path& file, const FolderPtr& 
     if (!in) runtime::raise(runtime::err::FileNotFound, "Cannot read " + file.string() + ".");
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const auto result = vcard::read(text);
+    // Every line of such a file would be reported on its own as text outside a card.
+    if (result.cards.empty() && runtime::ucase(text).find("BEGIN:VCARD") == std::string::npos) {
+        runtime::raise(runtime::err::InvalidFileFormat, file.string() + " is not a vCard file: it has no BEGIN:VCARD line.");
+    }
     ImportReport report;
     for (const auto& problem : result.problems) {
         report.skip(file.string(), "card " + std::to_string(problem.card) + " at line " + std::to_string(problem.line),

@@ -176,8 +176,8 @@ void Application::deliver(const ItemPtr& mail) {
     });
 }
 
-ImportReport Application::deliver(const std::filesystem::path& file) {
-    ImportReport report = importMail(file, ns_->getDefaultFolder(DefaultFolder::Inbox));
+ImportReport Application::deliver(const std::filesystem::path& file, const MailImportOptions& options) {
+    ImportReport report = importMail(file, ns_->getDefaultFolder(DefaultFolder::Inbox), options);
     if (report.imported > 0) {
         ui::desktop().post([weak = weak_from_this()] {
             auto application = std::static_pointer_cast<Application>(weak.lock());

@@ -11,7 +11,7 @@
 
 #include "platform/outlook/constants.h"
 #include "platform/outlook/forward.h"
-#include "platform/outlook/import/import_report.h"
+#include "platform/outlook/import/mime_import.h"
 #include "platform/outlook/session/addin_host.h"
 #include "platform/outlook/session/profile_lock.h"
 #include "platform/runtime/event.h"
@@ -92,7 +92,7 @@ public:
     // says otherwise), then NewMail waits in the event queue.
     void deliver(const ItemPtr& mail);
     // The mail of a message file, mbox or maildir; NewMail waits when anything arrived.
-    ImportReport deliver(const std::filesystem::path& file);
+    ImportReport deliver(const std::filesystem::path& file, const MailImportOptions& options = {});
     // The person sends the item (order beside the definition); false when it was not sent.
     bool send(const ItemPtr& item);
 

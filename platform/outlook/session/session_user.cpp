@@ -68,7 +68,9 @@ ExplorerPtr SessionUser::mainWindow() const {
     return explorer;
 }
 
-ImportReport SessionUser::deliver(const std::filesystem::path& file) { return application()->deliver(file); }
+ImportReport SessionUser::deliver(const std::filesystem::path& file, const MailImportOptions& options) {
+    return application()->deliver(file, options);
+}
 
 void SessionUser::deliver(const ItemPtr& mail) { application()->deliver(mail); }
 

@@ -8,7 +8,7 @@
 
 #include "platform/outlook/constants.h"
 #include "platform/outlook/forward.h"
-#include "platform/outlook/import/import_report.h"
+#include "platform/outlook/import/mime_import.h"
 #include "platform/outlook/session/application.h"
 #include "platform/outlook/session/profile_lock.h"
 #include "platform/runtime/variant.h"
@@ -50,7 +50,7 @@ public:
     ExplorerPtr mainWindow() const;
 
     // Mail from the server; NewMail waits for the next wait() or DoEvents.
-    ImportReport deliver(const std::filesystem::path& file);
+    ImportReport deliver(const std::filesystem::path& file, const MailImportOptions& options = {});
     void deliver(const ItemPtr& mail);
     // The client is idle: the events waiting in the queue run.
     void wait();

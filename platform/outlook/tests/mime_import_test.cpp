@@ -212,7 +212,8 @@ TEST_F(MimeImportTest, ACorpusOfRealWorldMessagesImportsWithoutACrash) {
     for (const auto& entry : fs::directory_iterator(corpus)) files += entry.is_regular_file() ? 1 : 0;
     ASSERT_GT(files, 40u);
 
-    const auto report = importMail(corpus, folder(DefaultFolder::Inbox));
+    // Some files of the corpus are copies of one message; every file is read here.
+    const auto report = importMail(corpus, folder(DefaultFolder::Inbox), {.allowDuplicates = true, .progress = {}});
     EXPECT_EQ(report.imported + report.skipped.size(), files);
     for (const auto& problem : report.skipped) {
         EXPECT_FALSE(problem.reason.empty()) << problem.file;
@@ -224,6 +225,32 @@ TEST_F(MimeImportTest, ACorpusOfRealWorldMessagesImportsWithoutACrash) {
     EXPECT_EQ(dingus->text("To"), "Dingus Lovers");
     ASSERT_GE(dingus->attachments()->count(), 1u);
     EXPECT_EQ(dingus->attachments()->item(1)->fileName(), "dingusfish.gif");
+}
+
+TEST_F(MimeImportTest, AMessageWhoseMessageIdTheFolderHoldsIsPassedOverUnlessDuplicatesAreAsked) {
+    const fs::path box = write("ids.mbox",
+                               "From a Mon Dec 24 10:00:00 2001\nFrom: a@example.com\nSubject: one\n"
+                               "Message-ID: <one@example.com>\n\n1\n\n"
+                               "From b Mon Dec 24 11:00:00 2001\nFrom: b@example.com\nSubject: one again\n"
+                               "Message-ID: <one@example.com>\n\n1\n\n"
+                               "From c Mon Dec 24 12:00:00 2001\nFrom: c@example.com\nSubject: none\n\n3\n");
+    const FolderPtr inboxFolder = folder(DefaultFolder::Inbox);
+    std::vector<std::pair<std::size_t, std::size_t>> steps;
+    const MailImportOptions watched{.allowDuplicates = false,
+                                    .progress = [&](std::size_t done, std::size_t total) { steps.emplace_back(done, total); }};
+
+    auto report = importMail(box, inboxFolder, watched);
+    EXPECT_EQ(report.imported, 2u) << "the second copy in the same file is held already";
+    EXPECT_EQ(report.duplicates, 1u);
+    EXPECT_EQ(steps, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 3}, {2, 3}, {3, 3}}));
+    EXPECT_EQ(inbox()->item(1)->text("InternetMessageID"), "one@example.com");
+
+    report = importMail(box, inboxFolder);
+    EXPECT_EQ(report.imported, 1u) << "a message without an identifier is never taken for another";
+    EXPECT_EQ(report.duplicates, 2u);
+    EXPECT_EQ(importMail(box, folder(DefaultFolder::Drafts)).imported, 2u) << "only the target folder counts";
+    EXPECT_EQ(importMail(box, inboxFolder, {.allowDuplicates = true, .progress = {}}).imported, 3u);
+    EXPECT_EQ(inbox()->count(), 6u);
 }
 
 }  // namespace

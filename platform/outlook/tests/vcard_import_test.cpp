@@ -1,5 +1,6 @@
 #include "platform/outlook/import/vcard_import.h"
 #include "platform/outlook/tests/store_fixture.h"
+#include "testkit/error_of.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,14 @@ TEST_F(VCardTest, ANameAloneIsSplitIntoItsParts) {
     import("BEGIN:VCARD\nVERSION:3.0\nFN:Carl Maria von Weber\nEND:VCARD\n");
     expectProperties(contactNamed("Carl Maria von Weber"),
                      {{"FirstName", "Carl"}, {"MiddleName", "Maria von"}, {"LastName", "Weber"}, {"FileAs", "Weber, Carl"}});
+}
+
+TEST_F(VCardTest, AFileWithNoCardAtAllIsRefusedAsAWholeNotLineByLine) {
+    for (const char* text : {"Name,E-mail\nAnn Lee,ann@example.com\n", ""}) {
+        EXPECT_EQ(testkit::errorOf([&] { import(text); }), runtime::err::InvalidFileFormat) << text;
+    }
+    EXPECT_EQ(folder(DefaultFolder::Contacts)->items()->count(), 0u);
+    EXPECT_EQ(import("begin:vcard\nFN:Ann Lee\nend:vcard\n").imported, 1u) << "the marker in any case";
 }
 
 }  // namespace

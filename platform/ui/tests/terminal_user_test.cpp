@@ -19,11 +19,12 @@ struct Session {
     std::istringstream in;
     std::ostringstream out;
     std::ostringstream bar;
+    ProgressBar progress;
     TerminalUser user;
     ScopedDesktop desk{user};
 
     explicit Session(TerminalOptions options, std::string typed = {}, bool interactive = false, bool progressBar = false)
-        : in(std::move(typed)), user(std::move(options), Terminal{in, out, bar, interactive, progressBar}) {}
+        : in(std::move(typed)), progress(bar, progressBar), user(std::move(options), Terminal{in, out, progress, interactive}) {}
 };
 
 TerminalOptions answering(std::string text, std::string button) {
