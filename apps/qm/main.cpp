@@ -22,10 +22,12 @@ constexpr Command Commands[] = {
      qm::defineCommandBarsCommand},
     {"db", "Make a database file", qm::defineDbCommand},
     {"demo", "Show Quillmark at work in a scratch installation", qm::defineDemoCommand},
+    {"folders", "The folders of the mail profile's message store with how many items each holds",
+     qm::defineFoldersCommand},
     {"help", "Show the commands and options, or the help of one command", qm::defineHelpCommand},
     {"import", "Bring mail, contacts or items into the message store", qm::defineImportCommand},
     {"install", "Lay out a fresh installation under the root for the mail profile", qm::defineInstallCommand},
-    {"items", "The items of a folder with their properties and user properties", qm::defineItemsCommand},
+    {"items", "The items of a folder, one line each, or with every property (--full)", qm::defineItemsCommand},
     {"outlook", "A session of the mail client with its add-in: the actions run in order", qm::defineOutlookCommand},
     {"sql", "Run one statement of the desktop SQL dialect on a database", qm::defineSqlCommand},
 };

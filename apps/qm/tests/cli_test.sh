@@ -27,6 +27,7 @@ refuses() { # command...
 }
 refuses items Inbox
 refuses commandbars
+refuses folders
 refuses sql "select * from QMCONTROL"
 
 # Whatever qm writes to standard error, each line starts with "qm:".
