@@ -1,6 +1,6 @@
 #include "apps/qm/listing/text_table.h"
 
-#include "platform/runtime/text.h"
+#include "apps/qm/listing/display_width.h"
 
 #include <algorithm>
 
@@ -12,29 +12,23 @@ constexpr std::size_t Gap = 2;
 constexpr std::size_t NarrowestShrunk = 10;
 
 std::string padded(const std::string& cell, std::size_t width, Align align) {
-    const std::size_t length = runtime::length(cell);
-    if (length >= width) return cell;
-    const std::string fill(width - length, ' ');
+    const std::size_t columns = displayWidth(cell);
+    if (columns >= width) return cell;
+    const std::string fill(width - columns, ' ');
     return align == Align::Right ? fill + cell : cell + fill;
 }
 
 }  // namespace
 
-std::string cutToWidth(const std::string& text, std::size_t width) {
-    if (runtime::length(text) <= width) return text;
-    if (width == 0) return {};
-    return runtime::left(text, width - 1) + "…";
-}
-
 std::vector<std::string> tableLines(const std::vector<TableColumn>& columns,
                                     const std::vector<std::vector<std::string>>& rows, std::size_t lineWidth) {
     std::vector<std::size_t> widths;
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        std::size_t width = runtime::length(columns[c].header);
+        std::size_t width = displayWidth(columns[c].header);
         for (const auto& row : rows) {
-            if (c < row.size()) width = std::max(width, runtime::length(row[c]));
+            if (c < row.size()) width = std::max(width, displayWidth(row[c]));
         }
-        if (columns[c].widest > 0) width = std::min(width, std::max(columns[c].widest, runtime::length(columns[c].header)));
+        if (columns[c].widest > 0) width = std::min(width, std::max(columns[c].widest, displayWidth(columns[c].header)));
         widths.push_back(width);
     }
     std::size_t total = 0;
@@ -43,7 +37,7 @@ std::vector<std::string> tableLines(const std::vector<TableColumn>& columns,
     if (lineWidth > 0 && total > lineWidth) {
         for (std::size_t c = 0; c < columns.size(); ++c) {
             if (!columns[c].shrinks) continue;
-            const std::size_t narrowest = std::min(widths[c], std::max(runtime::length(columns[c].header), NarrowestShrunk));
+            const std::size_t narrowest = std::min(widths[c], std::max(displayWidth(columns[c].header), NarrowestShrunk));
             const std::size_t over = total - lineWidth;
             widths[c] = widths[c] > narrowest + over ? widths[c] - over : narrowest;
             break;

@@ -1,6 +1,6 @@
 #pragma once
 // Rows as a table a person reads on a terminal: a header line, columns two blanks apart, widths
-// counted in characters. A cell wider than its column ends in "…", so one long subject or name
+// counted in the columns the characters take (display_width.h). A cell wider than its column ends in "…", so one long subject or name
 // cannot push the rest of its line out of sight.
 
 #include <cstddef>
@@ -24,8 +24,5 @@ struct TableColumn {
 // the shrinking column keeps at least its header's width and ten characters.
 std::vector<std::string> tableLines(const std::vector<TableColumn>& columns,
                                     const std::vector<std::vector<std::string>>& rows, std::size_t lineWidth = 0);
-
-// The text cut to the width, its last character "…" when anything was cut.
-std::string cutToWidth(const std::string& text, std::size_t width);
 
 }  // namespace qm

@@ -1,4 +1,5 @@
 #include "apps/qm/listing/closest_name.h"
+#include "apps/qm/listing/display_width.h"
 #include "apps/qm/listing/item_marks.h"
 #include "apps/qm/listing/text_table.h"
 
@@ -35,11 +36,12 @@ TEST(TextTableTest, ColumnsAlignInCharactersAndLongCellsEndInAnEllipsis) {
          {"Date              From  Subject  Marks",
           "24/12/2001 10:00  Ann   Offer    recorded, code 7",
           "1/1/2002          Bo    Hi"}},
-        {"characters, not bytes",
-         {{"", "Jürgen", "Grüße aus Köln", "x"}},
+        {"columns, not bytes",
+         {{"", "Jürgen", "Grüße aus Köln", "x"}, {"", "東京", "Café", "y"}},
          0,
          {"Date  From    Subject         Marks",
-          "      Jürgen  Grüße aus Köln  x"}},
+          "      Jürgen  Grüße aus Köln  x",
+          "      東京    Café            y"}},
         {"a column's own limit cuts a long name",
          {{"d", "Alexandra Lee-Wong", "s", ""}},
          0,
@@ -56,6 +58,28 @@ TEST(TextTableTest, ColumnsAlignInCharactersAndLongCellsEndInAnEllipsis) {
         {"no rows: the header alone", {}, 0, {"Date  From  Subject  Marks"}},
     };
     for (const auto& c : cases) EXPECT_EQ(tableLines(ItemColumns, c.rows, c.lineWidth), c.lines) << c.what;
+}
+
+TEST(DisplayWidthTest, WideCharactersTakeTwoColumnsAndCombiningAccentsNone) {
+    struct Case {
+        std::string text;
+        std::size_t columns;
+        std::string cutToFive;
+    };
+    const std::vector<Case> cases{
+        {"Offer", 5, "Offer"},
+        {"Offers", 6, "Offe…"},
+        {"Grüße!", 6, "Grüß…"},
+        {"Cafe\u0301 au lait", 12, "Cafe\u0301…"},
+        {"東京の見積", 10, "東京…"},
+        {"Hi 😀 there", 11, "Hi …"},
+        {"😀 there", 8, "😀 t…"},
+        {"\xff\xfe" "ab", 4, "\xff\xfe" "ab"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(displayWidth(c.text), c.columns) << c.text;
+        EXPECT_EQ(cutToWidth(c.text, 5), c.cutToFive) << c.text;
+    }
 }
 
 TEST(TextTableTest, RightAlignedColumnsPadOnTheLeft) {
