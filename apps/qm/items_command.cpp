@@ -81,6 +81,14 @@ std::string senderOf(const outlook::Item& item) {
     return name.empty() ? runtime::toText(heldValue(item, "SenderEmailAddress")) : name;
 }
 
+// What a person calls the item: its subject, or for a contact or a list without one its name.
+std::string titleOf(const outlook::Item& item) {
+    for (std::string_view name : {"Subject", "FullName", "FileAs", "CompanyName", "DLName"}) {
+        if (std::string title = runtime::toText(heldValue(item, name)); !title.empty()) return title;
+    }
+    return {};
+}
+
 std::string marksOf(const outlook::Item& item) {
     if (item.kind() == outlook::ItemKind::Note) return {};
     const auto properties = item.userProperties();
@@ -90,7 +98,7 @@ std::string marksOf(const outlook::Item& item) {
 }
 
 std::vector<std::string> shortLine(const outlook::Item& item) {
-    return {printable(dateOf(item)), printable(senderOf(item)), printable(item.text("Subject")),
+    return {printable(dateOf(item)), printable(senderOf(item)), printable(titleOf(item)),
             printable(marksOf(item))};
 }
 

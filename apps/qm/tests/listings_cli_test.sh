@@ -71,6 +71,19 @@ q items "Sent Items" | grep -Eqx "[0-9]{2}/[0-9]{2}/[0-9]{4} [0-9]{2}:[0-9]{2}  
     { echo "FAIL: the sent mail's line"; q items "Sent Items"; fail=1; }
 same "an empty folder" '\\Personal Folders\Notes: 0 items' "$(q items notes)"
 
+# A contact or a list has no subject: its name stands in.
+printf 'BEGIN:VCARD\nVERSION:3.0\nN:Lee;Ann;;;\nFN:Ann Lee\nEMAIL:ann@example.com\nEND:VCARD\n' > "$root/ann.vcf"
+printf '[{"MessageClass": "IPM.DistList", "DLName": "Sales Team", "Members": []}]\n' > "$root/team.json"
+check "a contact" quiet q import contacts "$root/ann.vcf"
+check "a list" quiet q import items "$root/team.json" --folder Contacts
+same "contacts by name" "$(cat <<'EOF'
+Date  From  Subject     Marks
+            Ann Lee
+            Sales Team
+\\Personal Folders\Contacts: 2 items
+EOF
+)" "$(q items Contacts)"
+
 # Every property and the body; each recipient once, with its address.
 same "a mail in full" "$(cat <<'EOF'
 1. IPM.Note  Offer
@@ -94,7 +107,7 @@ q items Inbox --json | tr -d ' \n' | grep -qF '"ReceivedTime":"2001-12-26T08:05:
 same "the folder tree" "$(cat <<'EOF'
 Folder              Items
 Calendar                0
-Contacts                0
+Contacts                2
 Deleted Items           0
 Drafts                  0
 Inbox                   3
