@@ -21,6 +21,10 @@ void runCommandBars(const GlobalOptions& options) {
     const auto lines = outlook::keptCommandBarLines(*outlook::CommandBars::openMainWindow(*ns));
     if (lines.empty()) std::cout << "The main window keeps no command bars or controls of its own.\n";
     for (const auto& line : lines) std::cout << printable(line) << "\n";
+    // The add-in builds its commands at every start and takes them away at the end, so they are
+    // never among these; people looking for them are sent where they are.
+    std::cout << "The add-in's toolbar and menu entries exist only while a mail session runs; "
+                 "qm outlook buttons lists them as the session shows them.\n";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ namespace qm {
 void defineCommandBarsCommand(CLI::App& command, const GlobalOptions& options);
 void defineDbCommand(CLI::App& command, const GlobalOptions& options);
 void defineDemoCommand(CLI::App& command, const GlobalOptions& options);
+void defineFoldersCommand(CLI::App& command, const GlobalOptions& options);
 void defineHelpCommand(CLI::App& command, const GlobalOptions& options);
 void defineImportCommand(CLI::App& command, const GlobalOptions& options);
 void defineInstallCommand(CLI::App& command, const GlobalOptions& options);

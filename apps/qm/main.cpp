@@ -25,6 +25,8 @@ constexpr Command Commands[] = {
      qm::defineCommandBarsCommand, "qm commandbars"},
     {"db", "Make a database file", qm::defineDbCommand, "qm db create ./scratch.mdb"},
     {"demo", "Show Quillmark at work in a scratch installation", qm::defineDemoCommand, "qm demo"},
+    {"folders", "The folders of the mail profile's message store with how many items each holds",
+     qm::defineFoldersCommand, "qm folders\nqm --profile Work folders --json"},
     {"help", "Show the commands and options, or the help of one command", qm::defineHelpCommand,
      "qm help\nqm help import mail"},
     {"import", "Bring mail, contacts or items into the message store", qm::defineImportCommand,
@@ -32,10 +34,10 @@ constexpr Command Commands[] = {
      "qm import contacts people.vcf"},
     {"install", "Lay out a fresh installation under the root for the mail profile", qm::defineInstallCommand,
      "qm install --profile \"Jane Doe\"\nqm --root ./trial install\nqm install --profile Work --add-profile"},
-    {"items", "The items of a folder with their properties and user properties", qm::defineItemsCommand,
-     "qm items Inbox\nqm --profile Work items \"Sent Items\" --json"},
+    {"items", "The items of a folder, one line each, or with every property (--full)", qm::defineItemsCommand,
+     "qm items Inbox\nqm items \"Sent Items\" --full\nqm --profile Work items Inbox/Projects --json"},
     {"outlook", "A session of the mail client with its add-in: the actions run in order", qm::defineOutlookCommand,
-     "qm outlook --yes\nqm outlook deliver new.mbox process-mails\n"
+     "qm outlook --yes\nqm outlook deliver new.mbox process-mails\nqm outlook buttons\n"
      "qm outlook send --to ann@example.com --subject \"Price list\" --attach prices.pdf"},
     {"sql", "Run one statement of the desktop SQL dialect on a database", qm::defineSqlCommand,
      "qm sql \"select AccountId, Account from QMACCOUNT\""},

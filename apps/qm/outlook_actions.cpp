@@ -4,6 +4,9 @@ namespace qm {
 
 const std::vector<OutlookAction>& outlookActions() {
     static const std::vector<OutlookAction> actions{
+        {"buttons", "buttons [--json]",
+         "List the buttons and menu entries the main window shows now, with their bar and whether they are enabled",
+         0, {{"--json", false, false}}, buttons},
         {"click", "click CAPTION", "Press a button or menu entry of the main window, found by caption (& ignored)", 1,
          {}, click},
         {"deliver", "deliver PATH [--allow-duplicates]",

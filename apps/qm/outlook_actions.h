@@ -59,6 +59,7 @@ const std::vector<OutlookAction>& outlookActions();
 void deliver(OutlookActionContext& context, const OutlookActionArgs& args);
 void send(OutlookActionContext& context, const OutlookActionArgs& args);
 void click(OutlookActionContext& context, const OutlookActionArgs& args);
+void buttons(OutlookActionContext& context, const OutlookActionArgs& args);
 void wait(OutlookActionContext& context, const OutlookActionArgs& args);
 
 // The add-in's commands (addin_actions.cpp).

@@ -1,9 +1,10 @@
-// The mail session's own actions in `qm outlook`: mail arrives, a mail is written and sent, a
-// button is pressed, waiting events run.
+// The mail session's own actions in `qm outlook`: mail arrives, a mail is written and sent, the
+// buttons are looked over and one pressed, waiting events run.
 
 #include "apps/qm/commands.h"
 #include "apps/qm/import_summary.h"
 #include "apps/qm/installation_setup.h"
+#include "apps/qm/listing/text_table.h"
 #include "apps/qm/outlook_actions.h"
 #include "apps/qm/printable/printable.h"
 
@@ -15,11 +16,15 @@
 #include "platform/outlook/item.h"
 #include "platform/outlook/recipients.h"
 #include "platform/outlook/user_properties.h"
+#include "platform/outlook/session/command_bar_listing.h"
+#include "platform/outlook/session/explorer.h"
 #include "platform/outlook/session/inspector.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/text.h"
 #include "platform/ui/progress_bar.h"
 #include "platform/win/installation.h"
+
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -118,6 +123,30 @@ void send(OutlookActionContext& context, const OutlookActionArgs& args) {
 void click(OutlookActionContext& context, const OutlookActionArgs& args) {
     context.user.click(args.positionals[0]);
     context.out << "Clicked " << runtime::replaceAll(args.positionals[0], "&", "") << "\n";
+}
+
+// What the main window shows now, the add-in's toolbar and menu entries included, as the object
+// model gives it to a macro.
+void buttons(OutlookActionContext& context, const OutlookActionArgs& args) {
+    const auto shown = outlook::shownButtons(*context.user.mainWindow()->commandBars());
+    if (args.has("--json")) {
+        nlohmann::json list = nlohmann::json::array();
+        for (const auto& button : shown) {
+            list.push_back({{"Caption", button.caption}, {"Bar", button.bar}, {"Enabled", button.enabled}});
+        }
+        context.out << list.dump(2) << "\n";
+        return;
+    }
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& button : shown) {
+        rows.push_back({printable(button.caption), printable(button.bar), button.enabled ? "enabled" : "disabled"});
+    }
+    static const std::vector<TableColumn> columns{
+        {.header = "Button", .align = Align::Left, .widest = 0, .shrinks = false},
+        {.header = "Bar", .align = Align::Left, .widest = 0, .shrinks = false},
+        {.header = "State", .align = Align::Left, .widest = 0, .shrinks = false},
+    };
+    for (const auto& line : tableLines(columns, rows)) context.out << line << "\n";
 }
 
 void wait(OutlookActionContext& context, const OutlookActionArgs&) { context.user.wait(); }

@@ -29,6 +29,7 @@ refuses() { # command...
 }
 refuses items Inbox
 refuses commandbars
+refuses folders
 refuses import mail "$root/../qm-cli-mail.eml"
 refuses --profile Nope items Inbox
 refuses outlook

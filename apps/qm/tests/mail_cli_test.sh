@@ -61,6 +61,6 @@ files=$(q sql "select OldFileName, NewFileName from QmAttachment order by NewFil
 check "the attachment row of the sent file" holds "$files" '^order.txt	order.txt$'
 check "the attachment row of the received file" holds "$files" '^prices.txt	prices.txt$'
 
-items=$(q items Inbox)
+items=$(q items Inbox --full)
 check "the mails stay unread and carry their marks" test "$(printf '%s\n' "$items" | grep -c 'ORVAKPROCESSED.*1')" -eq 2
 exit $fail

@@ -18,7 +18,7 @@ printf '[{"MessageClass": "IPM.DistList", "DLName": "Sales Team", "Members": [{"
 expect 0 "a distribution list in Contacts" q import items "$root/team.json" --folder Contacts
 printf 'plan' > "$root/plan.txt"
 expect 0 "send" q outlook send --to "sales team,ann@example.com" --cc carl@example.com --subject "Plan" --body "See the plan" --attach "$root/plan.txt"
-q items "Sent Items" > "$root/sent.txt"
+q items "Sent Items" --full > "$root/sent.txt"
 q items "Sent Items" --json | grep -q '"DisplayType": 1' || { echo "FAIL: the list's name resolved to the list"; fail=1; }
 grep -q 'Attachment: plan.txt' "$root/sent.txt" || { echo "FAIL: the attachment went along"; fail=1; }
 grep -q 'Sent: true' "$root/sent.txt" || { echo "FAIL: the mail is sent"; fail=1; }

@@ -56,7 +56,39 @@ std::vector<std::string> controlLines(const CommandBarPtr& bar, bool all, const 
     return lines;
 }
 
+std::string barPath(const CommandBarPtr& bar) {
+    const auto popup = bar->popup();
+    if (!popup) return bar->name();
+    return barPath(popup->parent()) + " > " + popup->plainCaption();
+}
+
+bool usable(const CommandBarControl& control) {
+    if (!control.enabled()) return false;
+    for (auto bar = control.parent(); bar;) {
+        if (!bar->enabled()) return false;
+        const auto popup = bar->popup();
+        if (!popup) break;
+        if (!popup->enabled()) return false;
+        bar = popup->parent();
+    }
+    return true;
+}
+
+void collectShown(const CommandBarPtr& bar, std::vector<ShownButton>& shown) {
+    for (const auto& control : bar->controls()->list()) {
+        if (!control->shownToUser()) continue;
+        if (control->type() == ControlType::Popup) collectShown(control->commandBar(), shown);
+        else shown.push_back({.caption = control->plainCaption(), .bar = barPath(bar), .enabled = usable(*control)});
+    }
+}
+
 }  // namespace
+
+std::vector<ShownButton> shownButtons(const CommandBars& bars) {
+    std::vector<ShownButton> shown;
+    for (const auto& bar : bars.list()) collectShown(bar, shown);
+    return shown;
+}
 
 std::vector<std::string> keptCommandBarLines(const CommandBars& bars) {
     std::vector<std::string> result;

@@ -25,6 +25,23 @@ TEST(ClosestName, FindsTheNameASlipOfTheKeyboardMadeAndNothingFromAWordTooFar) {
     for (const auto& c : cases) EXPECT_EQ(qm::closestName(c.typed, Commands), c.meant) << c.typed;
 }
 
+TEST(ClosestName, FindsAFolderByNameOrPath) {
+    const std::vector<std::string> folders{"Inbox", "Inbox/Archive", "Sent Items", "Notes", "Tasks"};
+    struct Case {
+        const char* typed;
+        std::optional<std::string> meant;
+    } cases[] = {
+        {"Inbx", "Inbox"},
+        {"inbox/archiv", "Inbox/Archive"},
+        {"SENT ITMES", "Sent Items"},
+        {"Note", "Notes"},
+        {"Nots", "Notes"},
+        {"Tsk", std::nullopt},
+        {"Nowhere", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(qm::closestName(c.typed, folders), c.meant) << c.typed;
+}
+
 TEST(ClosestName, EndsARefusalWithTheSuggestionOrWithNothing) {
     EXPECT_EQ(qm::didYouMean("Inbx", {"Inbox", "Outbox"}), "; did you mean Inbox?");
     EXPECT_EQ(qm::didYouMean("Archive", {"Inbox", "Outbox"}), "");

@@ -266,5 +266,39 @@ TEST_F(CommandBarsTest, TheListingShowsWhatTheNextSessionKeeps) {
                                           }));
 }
 
+TEST_F(CommandBarsTest, TheShownButtonsAreWhatThePersonSeesWithWhereAndWhetherTheyCanBeUsed) {
+    CommandBarPtr toolbar = bars->add("Quillmark");
+    toolbar->controls()->add()->setCaption("&Task");
+    toolbar->controls()->add()->setCaption("Hidden");
+    toolbar->controls()->item("Hidden")->setVisible(false);
+    toolbar->controls()->add()->setCaption("Off");
+    toolbar->controls()->item("Off")->setEnabled(false);
+    bars->add("Scratch")->setVisible(false);
+    bars->item("Scratch")->controls()->add()->setCaption("On a hidden bar");
+    bars->item("Standard")->setEnabled(false);
+    auto menus = bars->activeMenuBar()->controls();
+    menus->item("Tools")->setEnabled(false);
+    menus->item("Help")->setVisible(false);
+    menus->item("File")->controls()->item("Open")->setEnabled(false);
+    menus->item("File")->controls()->item("Print...")->setVisible(false);
+
+    const std::vector<ShownButton> expected{
+        {.caption = "New", .bar = "Menu Bar > File", .enabled = true},
+        {.caption = "Open", .bar = "Menu Bar > File", .enabled = false},
+        {.caption = "Save As...", .bar = "Menu Bar > File", .enabled = true},
+        {.caption = "Import and Export...", .bar = "Menu Bar > File", .enabled = true},
+        {.caption = "Exit", .bar = "Menu Bar > File", .enabled = true},
+        {.caption = "Find", .bar = "Menu Bar > Tools", .enabled = false},
+        {.caption = "New", .bar = "Standard", .enabled = false},
+        {.caption = "Print", .bar = "Standard", .enabled = false},
+        {.caption = "Delete", .bar = "Standard", .enabled = false},
+        {.caption = "Reply", .bar = "Standard", .enabled = false},
+        {.caption = "Find", .bar = "Standard", .enabled = false},
+        {.caption = "Task", .bar = "Quillmark", .enabled = true},
+        {.caption = "Off", .bar = "Quillmark", .enabled = false},
+    };
+    EXPECT_EQ(shownButtons(*bars), expected);
+}
+
 }  // namespace
 }  // namespace outlook::testing
