@@ -27,7 +27,8 @@ constexpr Command Commands[] = {
     {"install", "Lay out a fresh installation under the root for the mail profile", qm::defineInstallCommand},
     {"items", "The items of a folder with their properties and user properties", qm::defineItemsCommand},
     {"outlook", "A session of the mail client with its add-in: the actions run in order", qm::defineOutlookCommand},
-    {"sql", "Run one statement of the desktop SQL dialect on a database", qm::defineSqlCommand},
+    {"schema", "The tables of a database with their fields, types and sizes", qm::defineSchemaCommand},
+    {"sql", "Run a statement, or a file of statements, of the desktop SQL dialect on a database", qm::defineSqlCommand},
 };
 
 }  // namespace

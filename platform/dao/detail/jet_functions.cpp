@@ -7,6 +7,7 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/number_text.h"
 #include "platform/runtime/text.h"
+#include "platform/win/clock.h"
 
 #include <sqlcipher/sqlite3.h>
 #include <unicode/utf8.h>
@@ -337,6 +338,13 @@ void datePartFunction(sqlite3_context* context, int argc, sqlite3_value** argv) 
     sqlite3_result_int(context, Part(runtime::DateValue{serial}));
 }
 
+// Date(), Now() and Time(): read from the process's clock on every call, so a statement kept
+// prepared never holds on to the time it was first run.
+template <runtime::DateValue (*Read)()>
+void clockFunction(sqlite3_context* context, int, sqlite3_value**) {
+    sqlite3_result_double(context, Read().serial);
+}
+
 int collate(void*, int sizeA, const void* a, int sizeB, const void* b) {
     return compareJetText(std::string_view(static_cast<const char*>(a), static_cast<std::size_t>(sizeA)),
                           std::string_view(static_cast<const char*>(b), static_cast<std::size_t>(sizeB)));
@@ -450,6 +458,16 @@ bool registerJetFunctions(sqlite3* db) {
     for (const auto& e : entries) {
         if (sqlite3_create_function(db, e.name, e.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, e.function,
                                     nullptr, nullptr) != SQLITE_OK)
+            return false;
+    }
+    static const Entry clockEntries[] = {
+        {"jet_date", 0, clockFunction<win::today>},
+        {"jet_now", 0, clockFunction<win::now>},
+        {"jet_time", 0, clockFunction<win::timeOfDay>},
+    };
+    for (const auto& e : clockEntries) {
+        if (sqlite3_create_function(db, e.name, e.args, SQLITE_UTF8, nullptr, e.function, nullptr, nullptr) !=
+            SQLITE_OK)
             return false;
     }
     return true;

@@ -25,10 +25,32 @@ Expr combine(std::string sql, ColumnKind kind, std::initializer_list<const Expr*
     return e;
 }
 
+// What a field's type asks of the value it is compared with.
+std::string remedyFor(const ColumnInfo& column) {
+    switch (column.kind) {
+        case ColumnKind::Text:
+        case ColumnKind::Memo: return column.name + " is text: put the value in quotes";
+        case ColumnKind::Number:
+        case ColumnKind::Long: return column.name + " is a number: write the value without quotes";
+        case ColumnKind::Date: return column.name + " is a date: write the value as #m/d/yyyy#";
+        case ColumnKind::Boolean: return column.name + " is Yes/No: write True or False";
+        case ColumnKind::Unknown: break;
+    }
+    return {};
+}
+
+// Text and numbers never compare. The refusal names the field whose type the other side missed,
+// so that whoever typed the statement sees which value wants quotes and which none.
 void checkComparable(const Expr& a, const Expr& b) {
     if (a.isNull || b.isNull) return;
-    if ((isTextual(a.kind) && isNumeric(b.kind)) || (isNumeric(a.kind) && isTextual(b.kind)))
-        raise(err::DataTypeMismatchInCriteria, "Data type mismatch in criteria expression.");
+    if (!(isTextual(a.kind) && isNumeric(b.kind)) && !(isNumeric(a.kind) && isTextual(b.kind))) return;
+    std::string description = "Data type mismatch in criteria expression.";
+    const ColumnInfo* field = a.column && !b.column ? a.column : b.column && !a.column ? b.column : nullptr;
+    if (field)
+        description += " " + remedyFor(*field);
+    else if (a.column && b.column)
+        description += " " + a.column->name + " and " + b.column->name + " are of different types";
+    raise(err::DataTypeMismatchInCriteria, description);
 }
 
 // MOD and integer division: each side rounded to a whole number first.
@@ -462,6 +484,9 @@ Expr Parser::functionCall(const Scope& scope) {
     if (name == "YEAR") return simple("jet_year", ColumnKind::Long, 1, 1);
     if (name == "MONTH") return simple("jet_month", ColumnKind::Long, 1, 1);
     if (name == "DAY") return simple("jet_day", ColumnKind::Long, 1, 1);
+    if (name == "DATE") return simple("jet_date", ColumnKind::Date, 0, 0);
+    if (name == "NOW") return simple("jet_now", ColumnKind::Date, 0, 0);
+    if (name == "TIME") return simple("jet_time", ColumnKind::Date, 0, 0);
     raise(err::UndefinedFunction, "Undefined function '" + nameToken.text + "' in expression.");
 }
 

@@ -3,6 +3,7 @@
 #include "platform/dao/tests/temp_folder.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/jet_errors.h"
+#include "platform/win/clock.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,54 @@ TEST_F(TranslatorTest, NumbersAreComparedWithoutQuotes) {
               err::DataTypeMismatchInCriteria);
     EXPECT_EQ(errorOf([&] { count("Select * from QMOPPORTUNITY where Opportunityid = 1"); }),
               err::DataTypeMismatchInCriteria);
+}
+
+TEST_F(TranslatorTest, AMismatchNamesTheFieldAndWhatItsTypeWants) {
+    const struct {
+        const char* sql;
+        const char* description;
+    } cases[] = {
+        {"Select * from QMOPPORTUNITY where Opportunityid = 1",
+         "Data type mismatch in criteria expression. Opportunityid is text: put the value in quotes"},
+        {"Select * from QMOPPORTUNITY where 1 <> (Opportunityid)",
+         "Data type mismatch in criteria expression. Opportunityid is text: put the value in quotes"},
+        {"Select * from QMOPPORTUNITY where Accountid in ('A1', 2)",
+         "Data type mismatch in criteria expression. Accountid is text: put the value in quotes"},
+        {"Select * from QMOPPORTUNITY where Value > '200000'",
+         "Data type mismatch in criteria expression. Value is a number: write the value without quotes"},
+        {"Select * from QMOPPORTUNITY where Probability between '1' and 5",
+         "Data type mismatch in criteria expression. Probability is a number: write the value without quotes"},
+        {"Select * from QMOPPORTUNITY where Expecteddate = '2001-12-31'",
+         "Data type mismatch in criteria expression. Expecteddate is a date: write the value as #m/d/yyyy#"},
+        {"Select * from QMOPPORTUNITY o, QMACCOUNT a where o.Value = a.AccountId",
+         "Data type mismatch in criteria expression. Value and AccountId are of different types"},
+        {"Select * from QMOPPORTUNITY where UCase(Status) = 1", "Data type mismatch in criteria expression."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(errorOf([&] { count(c.sql); }), err::DataTypeMismatchInCriteria) << c.sql;
+        EXPECT_EQ(descriptionOf([&] { count(c.sql); }), c.description) << c.sql;
+    }
+}
+
+TEST_F(TranslatorTest, DateNowAndTimeReadTheClockEachTimeTheyRun) {
+    win::ManualClock clock(runtime::makeDateTime(2002, 1, 14, 10, 15, 30));
+    const win::ScopedClock onClock(clock);
+    const std::string sql = "Select Date() as d, Now() as n, Time() as t from QMACCOUNT where AccountId = 'A1'";
+    auto rs = db->CreateSnapshot(sql);
+    EXPECT_EQ(rs->Fields()["d"].Value(), Variant(runtime::makeDateTime(2002, 1, 14)));
+    EXPECT_EQ(rs->Fields()["n"].Value(), Variant(runtime::makeDateTime(2002, 1, 14, 10, 15, 30)));
+    EXPECT_EQ(runtime::dateParts(rs->Fields()["t"].Value().asDate()), (runtime::DateParts{1899, 12, 30, 10, 15, 30}));
+    EXPECT_EQ(count("Select * from QMOPPORTUNITY where Expecteddate < Date()"), 2);
+    EXPECT_EQ(count("Select * from QMOPPORTUNITY where Expecteddate > Now()"), 1);
+
+    clock.set(runtime::makeDateTime(2002, 1, 16, 8, 0, 0));
+    EXPECT_EQ(first(sql), Variant(runtime::makeDateTime(2002, 1, 16)));
+    EXPECT_EQ(count("Select * from QMOPPORTUNITY where Expecteddate < Date()"), 3);
+    db->Execute("Update QMOPPORTUNITY set Expecteddate = Now() where Opportunityid = '1'");
+    EXPECT_EQ(first("Select Expecteddate from QMOPPORTUNITY where Opportunityid = '1'"),
+              Variant(runtime::makeDateTime(2002, 1, 16, 8, 0, 0)));
+    EXPECT_EQ(errorOf([&] { count("Select * from QMOPPORTUNITY where Expecteddate < Date(1)"); }),
+              err::QueryExpressionSyntax);
 }
 
 TEST_F(TranslatorTest, ActionStatementsConvertTheirLiterals) {
