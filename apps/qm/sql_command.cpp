@@ -21,6 +21,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <set>
 
 namespace qm {
 
@@ -100,6 +101,12 @@ private:
 void printRows(dao::Recordset& rows, bool json) {
     auto& fields = rows.Fields();
     if (json) {
+        // An object keeps one value per name; a second field of the same name would hide the first.
+        std::set<std::string> names;
+        for (auto& field : fields) {
+            if (!names.insert(field.Name()).second)
+                throw UserError("two fields are named " + field.Name() + "; give one another name with As");
+        }
         bool any = false;
         std::cout << "[";
         for (; !rows.Eof(); rows.MoveNext()) {

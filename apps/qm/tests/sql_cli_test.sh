@@ -49,6 +49,9 @@ out=$(LC_ALL=de_DE.UTF-8 "$qm" sql --db "$db" "$select7" | tail -n 1)
 check "the table stays in the user's locale" "7${tab}O'Neil\tdeal\x1b${tab}${tab}50${tab}1234,5${tab}13.12.2026 10:15:00${tab}13.12.2026${tab}True" "$out"
 out=$("$qm" sql --db "$db" --json "Select * from QMOPPORTUNITY where Opportunityid = 'none'")
 check "no rows as JSON" "[]" "$out"
+out=$("$qm" sql --db "$db" --json "Select 1 as x, 2 as x from QMOPPORTUNITY" 2>&1); rc=$?
+check "two fields of one name as JSON exit 1" 1 $rc
+check "two fields of one name as JSON are refused" "qm: two fields are named x; give one another name with As" "$out"
 out=$("$qm" sql --db "$db" --json "Delete * from QMOPPORTUNITY where Opportunityid = '7'")
 check "an action as JSON" '{"rowsAffected":1}' "$out"
 
