@@ -286,6 +286,17 @@ void cstrFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
     resultText(context, textOf(argv[0]));
 }
 
+// A date where text is wanted, in the general form of the user's settings, as a literal date
+// given for a text field is written (sql_actions.cpp).
+void dateTextFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    if (anyNull(argc, argv)) return sqlite3_result_null(context);
+    const int type = sqlite3_value_type(argv[0]);
+    if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return resultText(context, textOf(argv[0]));
+    const double serial = sqlite3_value_double(argv[0]);
+    if (!runtime::isValidDateSerial(serial)) return mismatch(context);
+    resultText(context, runtime::toText(runtime::DateValue{serial}));
+}
+
 void cdblFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
     if (anyNull(argc, argv)) return sqlite3_result_null(context);
     bool ok;
@@ -447,6 +458,7 @@ bool registerJetFunctions(sqlite3* db) {
         {"jet_instr", 3, instrFunction},
         {"jet_val", 1, valFunction},
         {"jet_cstr", 1, cstrFunction},
+        {"jet_datetext", 1, dateTextFunction},
         {"jet_cdbl", 1, cdblFunction},
         {"jet_clng", 1, clngFunction},
         {"jet_int", 1, intFunction},

@@ -53,6 +53,11 @@ void checkComparable(const Expr& a, const Expr& b) {
     raise(err::DataTypeMismatchInCriteria, description);
 }
 
+// An operand of & as the text it stands for: a date as a date is written, not as its serial.
+std::string asText(const Expr& e) {
+    return (e.kind == ColumnKind::Date ? "jet_datetext(" : "jet_cstr(") + e.sql + ")";
+}
+
 // MOD and integer division: each side rounded to a whole number first.
 Expr wholeNumberOperation(const Expr& left, std::string_view op, const Expr& right) {
     return combine("(CAST(ROUND(" + left.sql + ") AS INTEGER) " + std::string(op) + " CAST(ROUND(" + right.sql +
@@ -183,8 +188,8 @@ Expr Parser::concatenation(const Scope& scope) {
     Expr left = additive(scope);
     while (acceptSymbol("&")) {
         Expr right = additive(scope);
-        left = combine("(ifnull(jet_cstr(" + left.sql + "), '') || ifnull(jet_cstr(" + right.sql + "), ''))",
-                       ColumnKind::Memo, {&left, &right});
+        left = combine("(ifnull(" + asText(left) + ", '') || ifnull(" + asText(right) + ", ''))", ColumnKind::Memo,
+                       {&left, &right});
     }
     return left;
 }

@@ -1,6 +1,7 @@
 // The dialect: what runs, what it finds, and the errors for what the desktop engine refused.
 #include "platform/dao/dao.h"
 #include "platform/dao/tests/temp_folder.h"
+#include "platform/runtime/convert.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/jet_errors.h"
 #include "platform/win/clock.h"
@@ -170,6 +171,16 @@ TEST_F(TranslatorTest, DateNowAndTimeReadTheClockEachTimeTheyRun) {
               Variant(runtime::makeDateTime(2002, 1, 16, 8, 0, 0)));
     EXPECT_EQ(errorOf([&] { count("Select * from QMOPPORTUNITY where Expecteddate < Date(1)"); }),
               err::QueryExpressionSyntax);
+
+    // Where text is wanted a date is written as a date, not as its serial.
+    const std::string today = runtime::toText(Variant(runtime::makeDateTime(2002, 1, 16)));
+    db->Execute("insert into QMACCOUNT (AccountId, Account, [E-mail]) values ('A3', Date(), Time())");
+    EXPECT_EQ(first("Select Account from QMACCOUNT where AccountId = 'A3'"), Variant(today));
+    EXPECT_EQ(first("Select [E-mail] from QMACCOUNT where AccountId = 'A3'"),
+              Variant(runtime::toText(Variant(runtime::timeSerial(8, 0, 0)))));
+    EXPECT_EQ(first("Select 'Due ' & Date() from QMACCOUNT where AccountId = 'A3'"), Variant("Due " + today));
+    EXPECT_EQ(first("Select Accountid & ' ' & Expecteddate from QMOPPORTUNITY where Opportunityid = '2'"),
+              Variant("A1 " + runtime::toText(Variant(runtime::makeDateTime(2002, 1, 15)))));
 }
 
 TEST_F(TranslatorTest, ActionStatementsConvertTheirLiterals) {
