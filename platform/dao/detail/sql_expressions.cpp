@@ -25,15 +25,28 @@ Expr combine(std::string sql, ColumnKind kind, std::initializer_list<const Expr*
     return e;
 }
 
-// What a field's type asks of the value it is compared with.
-std::string remedyFor(const ColumnInfo& column) {
-    switch (column.kind) {
+// A field's type as a person says it, and what it asks of the value it is compared with.
+std::string typeWords(ColumnKind kind) {
+    switch (kind) {
         case ColumnKind::Text:
-        case ColumnKind::Memo: return column.name + " is text: put the value in quotes";
+        case ColumnKind::Memo: return "text";
         case ColumnKind::Number:
-        case ColumnKind::Long: return column.name + " is a number: write the value without quotes";
-        case ColumnKind::Date: return column.name + " is a date: write the value as #m/d/yyyy#";
-        case ColumnKind::Boolean: return column.name + " is Yes/No: write True or False";
+        case ColumnKind::Long: return "a number";
+        case ColumnKind::Date: return "a date";
+        case ColumnKind::Boolean: return "Yes/No";
+        case ColumnKind::Unknown: break;
+    }
+    return "of no known type";
+}
+
+std::string remedyFor(ColumnKind kind) {
+    switch (kind) {
+        case ColumnKind::Text:
+        case ColumnKind::Memo: return "put the value in quotes";
+        case ColumnKind::Number:
+        case ColumnKind::Long: return "write the value without quotes";
+        case ColumnKind::Date: return "write the value as #m/d/yyyy#";
+        case ColumnKind::Boolean: return "write True or False";
         case ColumnKind::Unknown: break;
     }
     return {};
@@ -45,11 +58,15 @@ void checkComparable(const Expr& a, const Expr& b) {
     if (a.isNull || b.isNull) return;
     if (!(isTextual(a.kind) && isNumeric(b.kind)) && !(isNumeric(a.kind) && isTextual(b.kind))) return;
     std::string description = "Data type mismatch in criteria expression.";
-    const ColumnInfo* field = a.column && !b.column ? a.column : b.column && !a.column ? b.column : nullptr;
-    if (field)
-        description += " " + remedyFor(*field);
-    else if (a.column && b.column)
-        description += " " + a.column->name + " and " + b.column->name + " are of different types";
+    if (a.column && b.column)
+        description += " " + a.column->name + " is " + typeWords(a.column->kind) + ", " + b.column->name + " is " +
+                       typeWords(b.column->kind);
+    else if (a.column || b.column) {
+        const ColumnInfo& field = a.column ? *a.column : *b.column;
+        const Expr& value = a.column ? b : a;
+        description += " " + field.name + " is " + typeWords(field.kind);
+        if (value.text || value.number || value.date) description += ": " + remedyFor(field.kind);
+    }
     raise(err::DataTypeMismatchInCriteria, description);
 }
 

@@ -143,7 +143,9 @@ TEST_F(TranslatorTest, AMismatchNamesTheFieldAndWhatItsTypeWants) {
         {"Select * from QMOPPORTUNITY where Expecteddate = '2001-12-31'",
          "Data type mismatch in criteria expression. Expecteddate is a date: write the value as #m/d/yyyy#"},
         {"Select * from QMOPPORTUNITY o, QMACCOUNT a where o.Value = a.AccountId",
-         "Data type mismatch in criteria expression. Value and AccountId are of different types"},
+         "Data type mismatch in criteria expression. Value is a number, AccountId is text"},
+        {"Select * from QMOPPORTUNITY where Status < Now()",
+         "Data type mismatch in criteria expression. Status is text"},
         {"Select * from QMOPPORTUNITY where UCase(Status) = 1", "Data type mismatch in criteria expression."},
     };
     for (const auto& c : cases) {
