@@ -32,7 +32,11 @@ struct SchemaOptions {
 std::string typeName(int type) {
     switch (type) {
         case dao::dbBoolean: return "Yes/No";
+        case dao::dbByte: return "Byte";
+        case dao::dbInteger: return "Integer";
         case dao::dbLong: return "Long";
+        case dao::dbCurrency: return "Currency";
+        case dao::dbSingle: return "Single";
         case dao::dbDouble: return "Double";
         case dao::dbDate: return "Date/Time";
         case dao::dbText: return "Text";

@@ -6,8 +6,9 @@ same() { # description expected actual
 }
 db="$root/Quillmark.MDB"
 "$qm" db create "$db" >/dev/null || { echo "FAIL: db create"; exit 1; }
-"$qm" sql --db "$db" "CREATE TABLE Extra (Id TEXT(10), Born DATETIME, Notes MEMO, Flag YESNO, N LONG, Amount DOUBLE)" \
-    >/dev/null || { echo "FAIL: create table"; exit 1; }
+"$qm" sql --db "$db" "CREATE TABLE Extra (Id TEXT(10), Born DATETIME, Notes MEMO, Flag YESNO, N LONG, Amount DOUBLE, \
+Small SHORT, Tiny BYTE, Price CURRENCY, Ratio SINGLE)" >/dev/null || { echo "FAIL: create table"; exit 1; }
+"$qm" sql --db "$db" "CREATE TABLE Pair (Id TEXT(10), Price CURRENCY)" >/dev/null || { echo "FAIL: create pair"; exit 1; }
 
 same "one table by name in any case, every type" "TABLE  FIELD   TYPE       SIZE
 Extra  Id      Text       10
@@ -15,9 +16,13 @@ Extra  Born    Date/Time
 Extra  Notes   Memo
 Extra  Flag    Yes/No
 Extra  N       Long
-Extra  Amount  Double" "$("$qm" schema --db "$db" EXTRA)"
+Extra  Amount  Double
+Extra  Small   Integer
+Extra  Tiny    Byte
+Extra  Price   Currency
+Extra  Ratio   Single" "$("$qm" schema --db "$db" EXTRA)"
 same "one table as JSON" '{
-  "name": "Extra",
+  "name": "Pair",
   "fields": [
     {
       "name": "Id",
@@ -25,41 +30,21 @@ same "one table as JSON" '{
       "size": 10
     },
     {
-      "name": "Born",
-      "type": "Date/Time",
-      "size": null
-    },
-    {
-      "name": "Notes",
-      "type": "Memo",
-      "size": null
-    },
-    {
-      "name": "Flag",
-      "type": "Yes/No",
-      "size": null
-    },
-    {
-      "name": "N",
-      "type": "Long",
-      "size": null
-    },
-    {
-      "name": "Amount",
-      "type": "Double",
+      "name": "Price",
+      "type": "Currency",
       "size": null
     }
   ]
-}' "$("$qm" schema --db "$db" --json extra)"
+}' "$("$qm" schema --db "$db" --json pair)"
 
 out=$("$qm" schema --db "$db")
 same "the listing's header" "TABLE          FIELD                         TYPE       SIZE" "$(printf '%s\n' "$out" | head -n 1)"
-same "every table, in order of name" "Extra QMACCOUNT QMACTIVITY QMATTACHMENT QMAUDIT QMCONTACT QMCONTROL QMFIELD qmMail QMNOTES QMOPPORTUNITY" \
+same "every table, in order of name" "Extra Pair QMACCOUNT QMACTIVITY QMATTACHMENT QMAUDIT QMCONTACT QMCONTROL QMFIELD qmMail QMNOTES QMOPPORTUNITY" \
     "$(printf '%s\n' "$out" | awk 'NR > 1 { print $1 }' | uniq | tr '\n' ' ' | sed 's/ $//')"
 same "a table's fields in the listing" "QMCONTROL      TYPE                          Text       255
 QMCONTROL      CODE                          Text       255
 QMCONTROL      Value                         Text       255" "$(printf '%s\n' "$out" | grep '^QMCONTROL ')"
-same "the listing as JSON names every table" "Extra QMACCOUNT QMACTIVITY QMATTACHMENT QMAUDIT QMCONTACT QMCONTROL QMFIELD qmMail QMNOTES QMOPPORTUNITY" \
+same "the listing as JSON names every table" "Extra Pair QMACCOUNT QMACTIVITY QMATTACHMENT QMAUDIT QMCONTACT QMCONTROL QMFIELD qmMail QMNOTES QMOPPORTUNITY" \
     "$("$qm" schema --db "$db" --json | grep '^    "name"' | sed 's/.*: "\(.*\)",/\1/' | tr '\n' ' ' | sed 's/ $//')"
 
 expect 1 "an unknown table" "$qm" schema --db "$db" QMCONTACTS

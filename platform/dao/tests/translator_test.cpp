@@ -268,4 +268,31 @@ TEST_F(TranslatorTest, DefinitionsCreateTablesAndIndexes) {
     EXPECT_EQ(errorOf([&] { count("Select * from qmMail"); }), err::InputTableNotFound);
 }
 
+TEST_F(TranslatorTest, ATableKeepsTheTypesItsDefinitionNamed) {
+    db->Execute("CREATE TABLE Typed (T TEXT(40), M MEMO, B BYTE, S SHORT, I SMALLINT, L LONG, C CURRENCY, F SINGLE, "
+                "D DOUBLE, W DATETIME, Y YESNO)");
+    const struct {
+        int type;
+        int size;
+    } expected[] = {{dao::dbText, 40},  {dao::dbMemo, 0},     {dao::dbByte, 1},   {dao::dbInteger, 2},
+                    {dao::dbInteger, 2}, {dao::dbLong, 4},    {dao::dbCurrency, 8}, {dao::dbSingle, 4},
+                    {dao::dbDouble, 8}, {dao::dbDate, 8},     {dao::dbBoolean, 1}};
+    auto& defs = db->TableDefs();
+    defs.Refresh();
+    const auto& fields = defs.Item("Typed").Fields();
+    ASSERT_EQ(fields.size(), std::size(expected));
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        EXPECT_EQ(fields[i].type, expected[i].type) << fields[i].name;
+        EXPECT_EQ(fields[i].size, expected[i].size) << fields[i].name;
+    }
+    // The narrower numbers hold and compare as the numbers they are.
+    db->Execute("insert into Typed (B, S, C, F) values (3, 12, 2.5, '0.5')");
+    auto rs = db->CreateSnapshot("Select B, S, C, F from Typed where B = 3 and S > 10 and C < 3 and F = 0.5");
+    ASSERT_EQ(rs->RecordCount(), 1);
+    EXPECT_EQ(rs->Fields()["B"].Value(), Variant(3));
+    EXPECT_EQ(rs->Fields()["S"].Value(), Variant(12));
+    EXPECT_EQ(rs->Fields()["C"].Value(), Variant(2.5));
+    EXPECT_EQ(rs->Fields()["F"].Value(), Variant(0.5));
+}
+
 }  // namespace
