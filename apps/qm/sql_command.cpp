@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <filesystem>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -22,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <system_error>
 
 namespace qm {
 
@@ -130,9 +132,13 @@ void printRows(dao::Recordset& rows, bool json) {
 
 std::vector<ScriptLine> readScriptFile(const std::string& name) {
     if (name == "-") return readScript(std::cin);
+    std::error_code ignored;
+    if (std::filesystem::is_directory(name, ignored)) throw UserError("cannot read " + name + ": it is a folder");
     std::ifstream in(name);
     if (!in) throw UserError("cannot read " + name + ": " + std::strerror(errno));
-    return readScript(in);
+    auto lines = readScript(in);
+    if (in.bad()) throw UserError("cannot read " + name + ": " + std::strerror(errno));
+    return lines;
 }
 
 std::string counted(std::size_t n, const char* one, const char* many) {

@@ -89,6 +89,9 @@ S" "$out"
 out=$("$qm" sql --db "$db" -f "$dir/none.sql" 2>&1); rc=$?
 check "a missing file exits 1" 1 $rc
 check "a missing file is said" "qm: cannot read $dir/none.sql: No such file or directory" "$out"
+out=$("$qm" sql --db "$db" -f "$dir" 2>&1); rc=$?
+check "a folder for a file exits 1" 1 $rc
+check "a folder for a file is said" "qm: cannot read $dir: it is a folder" "$out"
 "$qm" sql --db "$db" -f "$dir/many.sql" "Select * from QMNOTES" >/dev/null 2>&1
 check "a file and a statement together are a usage error" 2 $?
 
