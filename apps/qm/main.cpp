@@ -39,8 +39,12 @@ constexpr Command Commands[] = {
     {"outlook", "A session of the mail client with its add-in: the actions run in order", qm::defineOutlookCommand,
      "qm outlook --yes\nqm outlook deliver new.mbox process-mails\nqm outlook buttons\n"
      "qm outlook send --to ann@example.com --subject \"Price list\" --attach prices.pdf"},
-    {"sql", "Run one statement of the desktop SQL dialect on a database", qm::defineSqlCommand,
-     "qm sql \"select AccountId, Account from QMACCOUNT\""},
+    {"schema", "The tables of a database with their fields, types and sizes", qm::defineSchemaCommand,
+     "qm schema\nqm schema QMCONTACT\nqm schema --db ./other.mdb --json"},
+    {"sql", "Run a statement, or a file of statements, of the desktop SQL dialect on a database",
+     qm::defineSqlCommand,
+     "qm sql \"select AccountId, Account from QMACCOUNT\"\nqm sql --json \"select * from QMCONTACT\"\n"
+     "qm sql -f inserts.sql"},
 };
 
 // The examples after what the command's own definition put last.

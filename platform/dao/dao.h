@@ -31,7 +31,18 @@ struct RecordsetState;
 }  // namespace detail
 
 // The field types of DAO, as Field::Type() gives them.
-enum FieldType { dbBoolean = 1, dbLong = 4, dbDouble = 7, dbDate = 8, dbText = 10, dbMemo = 12 };
+enum FieldType {
+    dbBoolean = 1,
+    dbByte = 2,
+    dbInteger = 3,
+    dbLong = 4,
+    dbCurrency = 5,
+    dbSingle = 6,
+    dbDouble = 7,
+    dbDate = 8,
+    dbText = 10,
+    dbMemo = 12
+};
 // The edit modes of DAO, as Recordset::EditMode() gives them.
 enum EditModeType { dbEditNone = 0, dbEditInProgress = 1, dbEditAdd = 2 };
 
@@ -182,8 +193,8 @@ private:
 // A field of a table definition.
 struct FieldDef {
     std::string name;
-    int type = 0;  // FieldType
-    int size = 0;
+    int type = 0;  // FieldType: a table knows the narrower numbers its definition named
+    int size = 0;  // characters of a text field, else the bytes of the type (0 for memo)
 };
 
 class TableDef {

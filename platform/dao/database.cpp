@@ -166,6 +166,30 @@ std::string Database::TranslatedSql(std::string_view sql) { return connection().
 
 // ---- TableDefs
 
+namespace {
+
+FieldDef fieldDef(const detail::ColumnInfo& column) {
+    auto def = [&](int type, int size) { return FieldDef{.name = column.name, .type = type, .size = size}; };
+    switch (column.kind) {
+        case detail::ColumnKind::Text: return def(dbText, column.size);
+        case detail::ColumnKind::Memo: return def(dbMemo, 0);
+        case detail::ColumnKind::Number:
+            if (column.declared == "CURRENCY") return def(dbCurrency, 8);
+            if (column.declared == "SINGLE") return def(dbSingle, 4);
+            return def(dbDouble, 8);
+        case detail::ColumnKind::Long:
+            if (column.declared == "BYTE") return def(dbByte, 1);
+            if (column.declared == "SHORT") return def(dbInteger, 2);
+            return def(dbLong, 4);
+        case detail::ColumnKind::Date: return def(dbDate, 8);
+        case detail::ColumnKind::Boolean: return def(dbBoolean, 1);
+        case detail::ColumnKind::Unknown: break;
+    }
+    return def(dbMemo, 0);
+}
+
+}  // namespace
+
 void TableDefs::Refresh() {
     if (!connection_ || !connection_->isOpen()) raise(err::ObjectInvalid, "Object invalid or no longer set.");
     connection_->reloadSchema();
@@ -173,20 +197,7 @@ void TableDefs::Refresh() {
     for (const detail::TableInfo* info : connection_->tables()) {
         TableDef def;
         def.name_ = info->name;
-        for (const auto& column : info->columns) {
-            int type = dbText;
-            int size = 0;
-            switch (column.kind) {
-                case detail::ColumnKind::Text: type = dbText; size = column.size; break;
-                case detail::ColumnKind::Memo: type = dbMemo; break;
-                case detail::ColumnKind::Number: type = dbDouble; size = 8; break;
-                case detail::ColumnKind::Long: type = dbLong; size = 4; break;
-                case detail::ColumnKind::Date: type = dbDate; size = 8; break;
-                case detail::ColumnKind::Boolean: type = dbBoolean; size = 1; break;
-                case detail::ColumnKind::Unknown: type = dbMemo; break;
-            }
-            def.fields_.push_back(FieldDef{column.name, type, size});
-        }
+        for (const auto& column : info->columns) def.fields_.push_back(fieldDef(column));
         tables_.push_back(std::move(def));
     }
 }

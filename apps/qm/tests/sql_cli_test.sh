@@ -1,5 +1,6 @@
 #!/bin/sh
-# qm db create and qm sql: a new database, selects as tab-separated lines, actions as counts, errors.
+# qm db create and qm sql: a new database, selects as tab-separated lines or JSON, actions as counts,
+# files of statements, errors.
 set -u
 qm="$1"
 fail=0
@@ -33,6 +34,66 @@ raw=$(printf 'a\033[2Jb\tc\nd\r\302\233')
 out=$("$qm" sql --db "$db" "Select AccountId, Account As [x$(printf '\t')y] from QMACCOUNT where AccountId = '1002'")
 check "control characters escaped" "AccountId${tab}x\\ty
 1002${tab}a\\x1b[2Jb\\tc\\nd\\r\\u009b" "$out"
+
+# --json for programs: the same values whatever the user's locale, which the table keeps.
+"$qm" sql --db "$db" "insert into QMOPPORTUNITY (Opportunityid, Opportunity, Contactid, Probability, [Value], \
+Expecteddate, Createdon) values ('7', 'O''Neil$(printf '\t')deal$(printf '\033')', Null, 50, 1234.5, \
+#12/13/2026 10:15:00#, #12/13/2026#)" >/dev/null
+select7="Select Opportunityid, Opportunity, Contactid, Probability, [Value], Expecteddate, Createdon, \
+Probability > 10 as Big from QMOPPORTUNITY where Opportunityid = '7'"
+out=$(LC_ALL=de_DE.UTF-8 "$qm" sql --db "$db" --json "$select7")
+check "a select as JSON" '[
+{"Opportunityid":"7","Opportunity":"O'"'"'Neil\tdeal\u001b","Contactid":null,"Probability":50.0,"Value":1234.5,"Expecteddate":"2026-12-13T10:15:00","Createdon":"2026-12-13T00:00:00","Big":true}
+]' "$out"
+out=$(LC_ALL=de_DE.UTF-8 "$qm" sql --db "$db" "$select7" | tail -n 1)
+check "the table stays in the user's locale" "7${tab}O'Neil\tdeal\x1b${tab}${tab}50${tab}1234,5${tab}13.12.2026 10:15:00${tab}13.12.2026${tab}True" "$out"
+out=$("$qm" sql --db "$db" --json "Select * from QMOPPORTUNITY where Opportunityid = 'none'")
+check "no rows as JSON" "[]" "$out"
+out=$("$qm" sql --db "$db" --json "Select 1 as x, 2 as x from QMOPPORTUNITY" 2>&1); rc=$?
+check "two fields of one name as JSON exit 1" 1 $rc
+check "two fields of one name as JSON are refused" "qm: two fields are named x; give one another name with As" "$out"
+out=$("$qm" sql --db "$db" --json "Delete * from QMOPPORTUNITY where Opportunityid = '7'")
+check "an action as JSON" '{"rowsAffected":1}' "$out"
+
+# A type mismatch says what the field wants.
+out=$("$qm" sql --db "$db" "Select * from QMCONTACT where ContactId = 5" 2>&1); rc=$?
+check "a mismatch exits 1" 1 $rc
+check "a mismatch names the field" \
+    "qm: Data type mismatch in criteria expression. ContactId is text: put the value in quotes (error 3464)" "$out"
+
+# -f: one statement a line, one transaction, one line of what it did.
+awk 'BEGIN { for (i = 1; i <= 2000; i++) { printf "insert into QMNOTES (Entryid, Type, NameId) values (%c%d%c, %cN%c, %c%d%c)\n", 39, i, 39, 39, 39, 39, i % 7, 39; if (i % 500 == 0) print "  " } }' \
+    >"$dir/many.sql"
+out=$("$qm" sql --db "$db" -f "$dir/many.sql" 2>&1)
+check "a file of inserts runs as one command" "2000 statements ran, 2000 rows affected" "$out"
+out=$("$qm" sql --db "$db" "Select count(*) as n from QMNOTES where Type = 'N'")
+check "every insert of the file landed" "n
+2000" "$out"
+printf "insert into QMACCOUNT (AccountId) values ('f1')\n\nupdate QMCONTACT set Contact = 'x' where ContactId = 5\ninsert into QMACCOUNT (AccountId) values ('f2')\n" >"$dir/bad.sql"
+out=$("$qm" sql --db "$db" -f "$dir/bad.sql" 2>&1); rc=$?
+check "a failing file exits 1" 1 $rc
+check "a failing file names its line" \
+    "qm: line 3: Data type mismatch in criteria expression. ContactId is text: put the value in quotes (error 3464)" "$out"
+out=$("$qm" sql --db "$db" "Select count(*) as n from QMACCOUNT where AccountId in ('f1', 'f2')")
+check "nothing of a failing file lands" "n
+0" "$out"
+out=$(printf "insert into QMACCOUNT (AccountId) values ('s1')\r\nupdate QMACCOUNT set Account = 'S' where AccountId = 's1'\r\n" |
+    "$qm" sql --db "$db" --json -f - 2>&1)
+check "a file from standard input" '{"statements":2,"rowsAffected":2}' "$out"
+out=$(printf "Delete * from QMACCOUNT where AccountId = 's1'\nSelect * from QMACCOUNT\n" | "$qm" sql --db "$db" -f - 2>&1); rc=$?
+check "a select in a file exits 1" 1 $rc
+check "a select in a file is refused" "qm: line 2: Cannot execute a select query. (error 3065)" "$out"
+out=$("$qm" sql --db "$db" "Select Account from QMACCOUNT where AccountId = 's1'")
+check "the refused file changed nothing" "Account
+S" "$out"
+out=$("$qm" sql --db "$db" -f "$dir/none.sql" 2>&1); rc=$?
+check "a missing file exits 1" 1 $rc
+check "a missing file is said" "qm: cannot read $dir/none.sql: No such file or directory" "$out"
+out=$("$qm" sql --db "$db" -f "$dir" 2>&1); rc=$?
+check "a folder for a file exits 1" 1 $rc
+check "a folder for a file is said" "qm: cannot read $dir: it is a folder" "$out"
+"$qm" sql --db "$db" -f "$dir/many.sql" "Select * from QMNOTES" >/dev/null 2>&1
+check "a file and a statement together are a usage error" 2 $?
 
 out=$("$qm" sql --db "$db" "Select * from QMNONE" 2>&1); rc=$?
 check "unknown table exits 1" 1 $rc
@@ -97,5 +158,7 @@ echo "$out" | grep -qF "E:\\QM\\Data\\Quillmark.MDB isn't a valid path" ||
 out=$("$qm" --root "$root" sql "Select CODE From QMCONTROL where TYPE = 'CODE' and Value = 'UNIQ'")
 check "the installation's database on the configured data drive" "CODE
 1000" "$out"
-"$qm" sql >/dev/null 2>&1; check "no statement is a usage error" 2 $?
+out=$("$qm" sql 2>&1); rc=$?
+check "no statement is a usage error" 2 $rc
+check "no statement is said" "qm: STATEMENT or -f FILE is required" "$(printf '%s\n' "$out" | head -n 1)"
 exit $fail

@@ -7,6 +7,7 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/number_text.h"
 #include "platform/runtime/text.h"
+#include "platform/win/clock.h"
 
 #include <sqlcipher/sqlite3.h>
 #include <unicode/utf8.h>
@@ -285,6 +286,17 @@ void cstrFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
     resultText(context, textOf(argv[0]));
 }
 
+// A date where text is wanted, in the general form of the user's settings, as a literal date
+// given for a text field is written (sql_actions.cpp).
+void dateTextFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    if (anyNull(argc, argv)) return sqlite3_result_null(context);
+    const int type = sqlite3_value_type(argv[0]);
+    if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return resultText(context, textOf(argv[0]));
+    const double serial = sqlite3_value_double(argv[0]);
+    if (!runtime::isValidDateSerial(serial)) return mismatch(context);
+    resultText(context, runtime::toText(runtime::DateValue{serial}));
+}
+
 void cdblFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
     if (anyNull(argc, argv)) return sqlite3_result_null(context);
     bool ok;
@@ -335,6 +347,13 @@ void datePartFunction(sqlite3_context* context, int argc, sqlite3_value** argv) 
     }
     if (!runtime::isValidDateSerial(serial)) return mismatch(context);
     sqlite3_result_int(context, Part(runtime::DateValue{serial}));
+}
+
+// Date(), Now() and Time(): read from the process's clock on every call, so a statement kept
+// prepared never holds on to the time it was first run.
+template <runtime::DateValue (*Read)()>
+void clockFunction(sqlite3_context* context, int, sqlite3_value**) {
+    sqlite3_result_double(context, Read().serial);
 }
 
 int collate(void*, int sizeA, const void* a, int sizeB, const void* b) {
@@ -439,6 +458,7 @@ bool registerJetFunctions(sqlite3* db) {
         {"jet_instr", 3, instrFunction},
         {"jet_val", 1, valFunction},
         {"jet_cstr", 1, cstrFunction},
+        {"jet_datetext", 1, dateTextFunction},
         {"jet_cdbl", 1, cdblFunction},
         {"jet_clng", 1, clngFunction},
         {"jet_int", 1, intFunction},
@@ -450,6 +470,16 @@ bool registerJetFunctions(sqlite3* db) {
     for (const auto& e : entries) {
         if (sqlite3_create_function(db, e.name, e.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, e.function,
                                     nullptr, nullptr) != SQLITE_OK)
+            return false;
+    }
+    static const Entry clockEntries[] = {
+        {"jet_date", 0, clockFunction<win::today>},
+        {"jet_now", 0, clockFunction<win::now>},
+        {"jet_time", 0, clockFunction<win::timeOfDay>},
+    };
+    for (const auto& e : clockEntries) {
+        if (sqlite3_create_function(db, e.name, e.args, SQLITE_UTF8, nullptr, e.function, nullptr, nullptr) !=
+            SQLITE_OK)
             return false;
     }
     return true;

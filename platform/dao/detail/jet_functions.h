@@ -2,7 +2,8 @@
 // What each connection registers so that SQLite compares and computes as the desktop engine did:
 // the JETTEXT collation (Unicode case folding, trailing blanks ignored), JETKEY (blanks on both
 // sides ignored, for UCase(Trim(column)) and its indexes), the LIKE of * ? # [..]
-// patterns, and the text, number and date functions the dialect names.
+// patterns, and the text, number and date functions the dialect names (Date(), Now() and Time()
+// from the process's clock, win::clock()).
 
 #include <optional>
 #include <string_view>

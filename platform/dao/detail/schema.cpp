@@ -37,6 +37,7 @@ ColumnInfo columnFromDeclaredType(std::string name, std::string_view declaredTyp
     ColumnInfo info;
     info.name = std::move(name);
     const std::string type = upper(declaredType);
+    info.declared = type;
     auto startsWith = [&](std::string_view prefix) { return type.rfind(prefix, 0) == 0; };
     if (startsWith("TEXT(") || startsWith("VARCHAR(") || startsWith("CHAR(")) {
         info.kind = ColumnKind::Text;
@@ -77,6 +78,13 @@ std::string declaredType(ColumnKind kind, int size) {
         case ColumnKind::Unknown: break;
     }
     return "";
+}
+
+std::string declaredType(std::string_view dialectType, ColumnKind kind, int size) {
+    const std::string type = upper(dialectType);
+    if (type == "BYTE" || type == "CURRENCY" || type == "SINGLE" || type == "SHORT") return type;
+    if (type == "SMALLINT") return "SHORT";
+    return declaredType(kind, size);
 }
 
 }  // namespace dao::detail

@@ -16,6 +16,7 @@ struct ColumnInfo {
     std::string name;  // as created
     ColumnKind kind = ColumnKind::Unknown;
     int size = 0;      // characters of a text column; 0 when unlimited or not text
+    std::string declared;  // the type as declared, upper-cased: tells "SHORT" and "CURRENCY" apart
 };
 
 struct TableInfo {
@@ -34,6 +35,9 @@ private:
 ColumnInfo columnFromDeclaredType(std::string name, std::string_view declaredType);
 // The declared type that stands for a kind ("TEXT(255)", "DOUBLE", ...).
 std::string declaredType(ColumnKind kind, int size);
+// The declared type a table definition keeps for a type of the dialect: the desktop engine's
+// narrower numbers (BYTE, SHORT, CURRENCY, SINGLE) by their own names, every other by its kind.
+std::string declaredType(std::string_view dialectType, ColumnKind kind, int size);
 
 // The tables of one open database, looked up without regard to case.
 class SchemaSource {

@@ -84,10 +84,11 @@ Translation Parser::createTable() {
                 expectSymbol(")");
             }
             ColumnInfo info = columnFromDeclaredType(column, typeName + (size ? "(" + std::to_string(size) + ")" : ""));
-            if (typeName == "TEXT" && size == 0) info = ColumnInfo{column, ColumnKind::Text, 255};
+            if (typeName == "TEXT" && size == 0) info = ColumnInfo{column, ColumnKind::Text, 255, "TEXT(255)"};
             if (typeName == "MEMO" || typeName == "LONGTEXT") info.kind = ColumnKind::Memo;
             if (info.kind == ColumnKind::Unknown) syntaxError();
-            std::string part = quoteName(column) + " " + declaredType(info.kind, info.size) + " COLLATE JETTEXT";
+            std::string part =
+                quoteName(column) + " " + declaredType(typeName, info.kind, info.size) + " COLLATE JETTEXT";
             while (true) {
                 if (acceptWord("NOT")) {
                     expectWord("NULL");

@@ -25,10 +25,54 @@ Expr combine(std::string sql, ColumnKind kind, std::initializer_list<const Expr*
     return e;
 }
 
+// A field's type as a person says it, and what it asks of the value it is compared with.
+std::string typeWords(ColumnKind kind) {
+    switch (kind) {
+        case ColumnKind::Text:
+        case ColumnKind::Memo: return "text";
+        case ColumnKind::Number:
+        case ColumnKind::Long: return "a number";
+        case ColumnKind::Date: return "a date";
+        case ColumnKind::Boolean: return "Yes/No";
+        case ColumnKind::Unknown: break;
+    }
+    return "of no known type";
+}
+
+std::string remedyFor(ColumnKind kind) {
+    switch (kind) {
+        case ColumnKind::Text:
+        case ColumnKind::Memo: return "put the value in quotes";
+        case ColumnKind::Number:
+        case ColumnKind::Long: return "write the value without quotes";
+        case ColumnKind::Date: return "write the value as #m/d/yyyy#";
+        case ColumnKind::Boolean: return "write True or False";
+        case ColumnKind::Unknown: break;
+    }
+    return {};
+}
+
+// Text and numbers never compare. The refusal names the field whose type the other side missed,
+// so that whoever typed the statement sees which value wants quotes and which none.
 void checkComparable(const Expr& a, const Expr& b) {
     if (a.isNull || b.isNull) return;
-    if ((isTextual(a.kind) && isNumeric(b.kind)) || (isNumeric(a.kind) && isTextual(b.kind)))
-        raise(err::DataTypeMismatchInCriteria, "Data type mismatch in criteria expression.");
+    if (!(isTextual(a.kind) && isNumeric(b.kind)) && !(isNumeric(a.kind) && isTextual(b.kind))) return;
+    std::string description = "Data type mismatch in criteria expression.";
+    if (a.column && b.column)
+        description += " " + a.column->name + " is " + typeWords(a.column->kind) + ", " + b.column->name + " is " +
+                       typeWords(b.column->kind);
+    else if (a.column || b.column) {
+        const ColumnInfo& field = a.column ? *a.column : *b.column;
+        const Expr& value = a.column ? b : a;
+        description += " " + field.name + " is " + typeWords(field.kind);
+        if (value.text || value.number || value.date) description += ": " + remedyFor(field.kind);
+    }
+    raise(err::DataTypeMismatchInCriteria, description);
+}
+
+// An operand of & as the text it stands for: a date as a date is written, not as its serial.
+std::string asText(const Expr& e) {
+    return (e.kind == ColumnKind::Date ? "jet_datetext(" : "jet_cstr(") + e.sql + ")";
 }
 
 // MOD and integer division: each side rounded to a whole number first.
@@ -161,8 +205,8 @@ Expr Parser::concatenation(const Scope& scope) {
     Expr left = additive(scope);
     while (acceptSymbol("&")) {
         Expr right = additive(scope);
-        left = combine("(ifnull(jet_cstr(" + left.sql + "), '') || ifnull(jet_cstr(" + right.sql + "), ''))",
-                       ColumnKind::Memo, {&left, &right});
+        left = combine("(ifnull(" + asText(left) + ", '') || ifnull(" + asText(right) + ", ''))", ColumnKind::Memo,
+                       {&left, &right});
     }
     return left;
 }
@@ -462,6 +506,9 @@ Expr Parser::functionCall(const Scope& scope) {
     if (name == "YEAR") return simple("jet_year", ColumnKind::Long, 1, 1);
     if (name == "MONTH") return simple("jet_month", ColumnKind::Long, 1, 1);
     if (name == "DAY") return simple("jet_day", ColumnKind::Long, 1, 1);
+    if (name == "DATE") return simple("jet_date", ColumnKind::Date, 0, 0);
+    if (name == "NOW") return simple("jet_now", ColumnKind::Date, 0, 0);
+    if (name == "TIME") return simple("jet_time", ColumnKind::Date, 0, 0);
     raise(err::UndefinedFunction, "Undefined function '" + nameToken.text + "' in expression.");
 }
 

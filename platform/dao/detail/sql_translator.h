@@ -4,7 +4,9 @@
 // JETTEXT collation (no regard to case or trailing blanks), `UCase`/`Trim`/... mapped to the
 // functions each connection registers, `LIKE` with * ? # [..] patterns (with an index range
 // for a literal prefix on a text column), #m/d/y# literals turned into OLE date serials,
-// `Delete * from`, joins by comma, and a type check that refuses to compare text with numbers.
+// `Delete * from`, joins by comma, `Date()`, `Now()` and `Time()` read from the process's clock when
+// the statement runs, and a type check that refuses to compare text with numbers, naming the field
+// and what its type wants.
 // Anything not understood raises the run-time error the desktop engine raised.
 
 #include "platform/dao/detail/schema.h"

@@ -36,4 +36,19 @@ TEST(Interrupt, StopsALongStatementWithNothingChanged) {
     EXPECT_EQ(db->CreateSnapshot("select * from QMNOTE")->RecordCount(), 3);
 }
 
+TEST(Interrupt, BetweenTheStatementsOfAnIndivisibleStepUndoesTheStep) {
+    TempFolder folder;
+    auto db = dao::CreateDatabase(folder / "test.mdb", ";pwd =Secret7");
+    db->Execute("CREATE TABLE QMNOTE (Body MEMO)");
+    EXPECT_EQ(errorOf([&] {
+                  db->RunIndivisibly([&] {
+                      db->Execute("insert into QMNOTE values ('first')");
+                      dao::Interrupt();
+                      db->Execute("insert into QMNOTE values ('second')");
+                  });
+              }),
+              runtime::err::OperationCanceled);
+    EXPECT_EQ(db->CreateSnapshot("select * from QMNOTE")->RecordCount(), 0);
+}
+
 }  // namespace

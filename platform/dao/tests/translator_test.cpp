@@ -1,8 +1,10 @@
 // The dialect: what runs, what it finds, and the errors for what the desktop engine refused.
 #include "platform/dao/dao.h"
 #include "platform/dao/tests/temp_folder.h"
+#include "platform/runtime/convert.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/jet_errors.h"
+#include "platform/win/clock.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +125,66 @@ TEST_F(TranslatorTest, NumbersAreComparedWithoutQuotes) {
               err::DataTypeMismatchInCriteria);
 }
 
+TEST_F(TranslatorTest, AMismatchNamesTheFieldAndWhatItsTypeWants) {
+    const struct {
+        const char* sql;
+        const char* description;
+    } cases[] = {
+        {"Select * from QMOPPORTUNITY where Opportunityid = 1",
+         "Data type mismatch in criteria expression. Opportunityid is text: put the value in quotes"},
+        {"Select * from QMOPPORTUNITY where 1 <> (Opportunityid)",
+         "Data type mismatch in criteria expression. Opportunityid is text: put the value in quotes"},
+        {"Select * from QMOPPORTUNITY where Accountid in ('A1', 2)",
+         "Data type mismatch in criteria expression. Accountid is text: put the value in quotes"},
+        {"Select * from QMOPPORTUNITY where Value > '200000'",
+         "Data type mismatch in criteria expression. Value is a number: write the value without quotes"},
+        {"Select * from QMOPPORTUNITY where Probability between '1' and 5",
+         "Data type mismatch in criteria expression. Probability is a number: write the value without quotes"},
+        {"Select * from QMOPPORTUNITY where Expecteddate = '2001-12-31'",
+         "Data type mismatch in criteria expression. Expecteddate is a date: write the value as #m/d/yyyy#"},
+        {"Select * from QMOPPORTUNITY o, QMACCOUNT a where o.Value = a.AccountId",
+         "Data type mismatch in criteria expression. Value is a number, AccountId is text"},
+        {"Select * from QMOPPORTUNITY where Status < Now()",
+         "Data type mismatch in criteria expression. Status is text"},
+        {"Select * from QMOPPORTUNITY where UCase(Status) = 1", "Data type mismatch in criteria expression."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(errorOf([&] { count(c.sql); }), err::DataTypeMismatchInCriteria) << c.sql;
+        EXPECT_EQ(descriptionOf([&] { count(c.sql); }), c.description) << c.sql;
+    }
+}
+
+TEST_F(TranslatorTest, DateNowAndTimeReadTheClockEachTimeTheyRun) {
+    win::ManualClock clock(runtime::makeDateTime(2002, 1, 14, 10, 15, 30));
+    const win::ScopedClock onClock(clock);
+    const std::string sql = "Select Date() as d, Now() as n, Time() as t from QMACCOUNT where AccountId = 'A1'";
+    auto rs = db->CreateSnapshot(sql);
+    EXPECT_EQ(rs->Fields()["d"].Value(), Variant(runtime::makeDateTime(2002, 1, 14)));
+    EXPECT_EQ(rs->Fields()["n"].Value(), Variant(runtime::makeDateTime(2002, 1, 14, 10, 15, 30)));
+    EXPECT_EQ(runtime::dateParts(rs->Fields()["t"].Value().asDate()), (runtime::DateParts{1899, 12, 30, 10, 15, 30}));
+    EXPECT_EQ(count("Select * from QMOPPORTUNITY where Expecteddate < Date()"), 2);
+    EXPECT_EQ(count("Select * from QMOPPORTUNITY where Expecteddate > Now()"), 1);
+
+    clock.set(runtime::makeDateTime(2002, 1, 16, 8, 0, 0));
+    EXPECT_EQ(first(sql), Variant(runtime::makeDateTime(2002, 1, 16)));
+    EXPECT_EQ(count("Select * from QMOPPORTUNITY where Expecteddate < Date()"), 3);
+    db->Execute("Update QMOPPORTUNITY set Expecteddate = Now() where Opportunityid = '1'");
+    EXPECT_EQ(first("Select Expecteddate from QMOPPORTUNITY where Opportunityid = '1'"),
+              Variant(runtime::makeDateTime(2002, 1, 16, 8, 0, 0)));
+    EXPECT_EQ(errorOf([&] { count("Select * from QMOPPORTUNITY where Expecteddate < Date(1)"); }),
+              err::QueryExpressionSyntax);
+
+    // Where text is wanted a date is written as a date, not as its serial.
+    const std::string today = runtime::toText(Variant(runtime::makeDateTime(2002, 1, 16)));
+    db->Execute("insert into QMACCOUNT (AccountId, Account, [E-mail]) values ('A3', Date(), Time())");
+    EXPECT_EQ(first("Select Account from QMACCOUNT where AccountId = 'A3'"), Variant(today));
+    EXPECT_EQ(first("Select [E-mail] from QMACCOUNT where AccountId = 'A3'"),
+              Variant(runtime::toText(Variant(runtime::timeSerial(8, 0, 0)))));
+    EXPECT_EQ(first("Select 'Due ' & Date() from QMACCOUNT where AccountId = 'A3'"), Variant("Due " + today));
+    EXPECT_EQ(first("Select Accountid & ' ' & Expecteddate from QMOPPORTUNITY where Opportunityid = '2'"),
+              Variant("A1 " + runtime::toText(Variant(runtime::makeDateTime(2002, 1, 15)))));
+}
+
 TEST_F(TranslatorTest, ActionStatementsConvertTheirLiterals) {
     db->Execute("Update QMOPPORTUNITY set Probability = '75', Status = 40 where Opportunityid = '1'");
     EXPECT_EQ(first("Select Probability from QMOPPORTUNITY where Opportunityid = '1'"), Variant(75.0));
@@ -204,6 +266,33 @@ TEST_F(TranslatorTest, DefinitionsCreateTablesAndIndexes) {
     db->Execute("DROP INDEX MailEntry ON qmMail");
     db->Execute("DROP TABLE qmMail");
     EXPECT_EQ(errorOf([&] { count("Select * from qmMail"); }), err::InputTableNotFound);
+}
+
+TEST_F(TranslatorTest, ATableKeepsTheTypesItsDefinitionNamed) {
+    db->Execute("CREATE TABLE Typed (T TEXT(40), M MEMO, B BYTE, S SHORT, I SMALLINT, L LONG, C CURRENCY, F SINGLE, "
+                "D DOUBLE, W DATETIME, Y YESNO)");
+    const struct {
+        int type;
+        int size;
+    } expected[] = {{dao::dbText, 40},  {dao::dbMemo, 0},     {dao::dbByte, 1},   {dao::dbInteger, 2},
+                    {dao::dbInteger, 2}, {dao::dbLong, 4},    {dao::dbCurrency, 8}, {dao::dbSingle, 4},
+                    {dao::dbDouble, 8}, {dao::dbDate, 8},     {dao::dbBoolean, 1}};
+    auto& defs = db->TableDefs();
+    defs.Refresh();
+    const auto& fields = defs.Item("Typed").Fields();
+    ASSERT_EQ(fields.size(), std::size(expected));
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        EXPECT_EQ(fields[i].type, expected[i].type) << fields[i].name;
+        EXPECT_EQ(fields[i].size, expected[i].size) << fields[i].name;
+    }
+    // The narrower numbers hold and compare as the numbers they are.
+    db->Execute("insert into Typed (B, S, C, F) values (3, 12, 2.5, '0.5')");
+    auto rs = db->CreateSnapshot("Select B, S, C, F from Typed where B = 3 and S > 10 and C < 3 and F = 0.5");
+    ASSERT_EQ(rs->RecordCount(), 1);
+    EXPECT_EQ(rs->Fields()["B"].Value(), Variant(3));
+    EXPECT_EQ(rs->Fields()["S"].Value(), Variant(12));
+    EXPECT_EQ(rs->Fields()["C"].Value(), Variant(2.5));
+    EXPECT_EQ(rs->Fields()["F"].Value(), Variant(0.5));
 }
 
 }  // namespace
