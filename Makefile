@@ -1,7 +1,7 @@
 # The two commands of the README.
 JOBS ?= $(shell nproc)
 
-.PHONY: demo test bootstrap
+.PHONY: demo test bootstrap bench
 
 bootstrap:
 	@scripts/bootstrap
@@ -18,3 +18,10 @@ test: bootstrap
 	scripts/check_layering build/test
 	cmake --build build/test -j $(JOBS)
 	ctest --test-dir build/test --output-on-failure -j $(JOBS)
+
+# The mail path against notmuch on generated maildirs of 1,000 and 10,000 mails (some minutes).
+bench:
+	@scripts/bootstrap --bench
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release
+	cmake --build build/release -j $(JOBS) --target mail_path_bench
+	build/release/bench/mail_path_bench
