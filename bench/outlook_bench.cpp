@@ -1,5 +1,5 @@
 // The message store under a generated mailbox: importing it through GMime (each mail one saved
-// item, one transaction), then listing a restricted view and finding one mail by subject.
+// item, committed in batches), then listing a restricted view and finding one mail by subject.
 // Memory must stay flat as the mailbox grows: the import reports how far the resident memory
 // rose while it ran, which is the same for 1,000 and for 10,000 mails when nothing holds the
 // whole store.

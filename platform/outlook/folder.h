@@ -22,6 +22,7 @@ public:
 
     std::string typeName() const override { return "MAPIFolder"; }
     std::int64_t id() const { return id_; }
+    const detail::StatePtr& state() const { return state_; }
     std::string entryId() const;
     std::string name() const;
     // A name its parent already has (any case) raises.

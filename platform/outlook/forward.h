@@ -31,6 +31,7 @@ using ItemsPtr = std::shared_ptr<Items>;
 
 namespace detail {
 class StoreState;
+struct StoredRows;
 using StatePtr = std::shared_ptr<StoreState>;
 }  // namespace detail
 

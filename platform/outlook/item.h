@@ -130,6 +130,8 @@ private:
     std::shared_ptr<Links> links_;
     std::shared_ptr<Attachments> attachments_;
     std::shared_ptr<Recipients> recipients_;
+    // The rows as the store holds them, so a save writes only what changed; none until stored.
+    std::shared_ptr<detail::StoredRows> stored_;
 };
 
 }  // namespace outlook

@@ -12,9 +12,11 @@ namespace outlook {
 
 Items::Items(detail::StatePtr state, std::int64_t folderId,
              std::vector<std::shared_ptr<const detail::CompiledFilter>> filters)
-    : state_(std::move(state)), folderId_(folderId), filters_(std::move(filters)) {}
+    : state_(std::move(state)), folderId_(folderId), filters_(std::move(filters)) {
+    state_->watch(folderId_, this);
+}
 
-Items::~Items() = default;
+Items::~Items() { state_->unwatch(folderId_, this); }
 
 std::string Items::whereClause() const {
     // "+" keeps the planner off the folder's index when the index of values leads to the items.
@@ -28,55 +30,51 @@ void Items::bindFilters(detail::Statement& statement, int first) const {
     for (const auto& filter : filters_) first = detail::bindParameters(statement, first, *filter);
 }
 
-std::size_t Items::count() const {
-    state_->faults().checkReachable();
+const std::vector<Items::Entry>& Items::entries() const {
     const std::uint64_t version = state_->version();
-    if (cachedVersion_ != version) {
-        cachedVersion_ = version;
-        cachedCount_.reset();
-        cachedPosition_ = 0;
-    }
-    if (!cachedCount_) {
-        detail::Statement statement = state_->db().prepare("SELECT count(*)" + whereClause());
-        statement.bind(1, folderId_);
-        bindFilters(statement, 2);
-        statement.step();
-        cachedCount_ = static_cast<std::size_t>(statement.integer(0));
-    }
-    return *cachedCount_;
+    if (knownVersion_ == version) return entries_;
+    entries_.clear();
+    detail::Statement statement = state_->db().prepare("SELECT i.seq, i.id" + whereClause() + " ORDER BY i.seq");
+    statement.bind(1, folderId_);
+    bindFilters(statement, 2);
+    while (statement.step()) entries_.push_back({statement.integer(0), statement.integer(1)});
+    knownVersion_ = version;
+    return entries_;
 }
 
-std::optional<std::int64_t> Items::idAt(std::size_t position) const {
-    const std::uint64_t version = state_->version();
-    if (cachedVersion_ != version) {
-        cachedVersion_ = version;
-        cachedCount_.reset();
-        cachedPosition_ = 0;
-    }
-    if (cachedPosition_ != 0 && position == cachedPosition_) return cachedId_;
-    // A walk from one position to the next continues after the last item instead of counting
-    // from the start, as long as the store is unchanged.
-    const bool next = cachedPosition_ != 0 && position == cachedPosition_ + 1;
-    std::string sql = "SELECT i.id, i.seq" + whereClause() + (next ? " AND i.seq > ?" : "") + " ORDER BY i.seq LIMIT 1";
-    if (!next) sql += " OFFSET ?";
-    detail::Statement statement = state_->db().prepare(sql);
+bool Items::matches(std::int64_t itemId) const {
+    if (filters_.empty()) return true;
+    detail::Statement statement = state_->db().prepare("SELECT 1" + whereClause() + " AND i.id = ?");
     statement.bind(1, folderId_);
     int at = 2;
     for (const auto& filter : filters_) at = detail::bindParameters(statement, at, *filter);
-    statement.bind(at, next ? cachedSeq_ : static_cast<std::int64_t>(position - 1));
-    if (!statement.step()) return std::nullopt;
-    cachedPosition_ = position;
-    cachedId_ = statement.integer(0);
-    cachedSeq_ = statement.integer(1);
-    return cachedId_;
+    statement.bind(at, itemId);
+    return statement.step();
+}
+
+void Items::followWrite(std::uint64_t before, std::uint64_t after, detail::ChangeKind kind, std::int64_t itemId,
+                        std::int64_t seq) {
+    if (knownVersion_ != before) return;  // read again when next asked
+    const auto at = std::lower_bound(entries_.begin(), entries_.end(), seq,
+                                     [](const Entry& entry, std::int64_t wanted) { return entry.seq < wanted; });
+    const bool held = at != entries_.end() && at->id == itemId;
+    const bool wanted = kind != detail::ChangeKind::Remove && matches(itemId);
+    if (held && !wanted) entries_.erase(at);
+    if (!held && wanted) entries_.insert(at, Entry{seq, itemId});
+    knownVersion_ = after;
+}
+
+std::size_t Items::count() const {
+    state_->faults().checkReachable();
+    return entries().size();
 }
 
 ItemPtr Items::item(std::size_t position) const {
     state_->faults().checkReachable();
     if (position < 1) runtime::raise(runtime::err::SubscriptOutOfRange);
-    const auto id = idAt(position);
-    if (!id) runtime::raise(runtime::err::SubscriptOutOfRange);
-    return state_->item(*id);
+    const auto& held = entries();
+    if (position > held.size()) runtime::raise(runtime::err::SubscriptOutOfRange);
+    return state_->item(held[position - 1].id);
 }
 
 ItemPtr Items::add(std::optional<std::string> messageClass) const {

@@ -1,6 +1,8 @@
 #pragma once
 // The items of a folder, in the order they arrived, or those of them that match a filter.
-// The collection is live: Count and Item read the folder as it is when they are called.
+// The collection is live: Count and Item read the folder as it is when they are called. It keeps
+// the identifiers of its items; the saves, moves and deletions of this process update them as
+// they happen, any other change to the store (another process's) makes it read them again.
 
 #include "platform/outlook/constants.h"
 #include "platform/outlook/forward.h"
@@ -21,6 +23,7 @@ namespace outlook {
 namespace detail {
 struct CompiledFilter;
 class Statement;
+enum class ChangeKind;
 }  // namespace detail
 
 class Items : public runtime::Object {
@@ -54,19 +57,27 @@ protected:
     const runtime::MemberTable& memberTable() const override;
 
 private:
-    std::optional<std::int64_t> idAt(std::size_t position) const;
+    friend class detail::StoreState;
+    // From the store, after its own write of an item of the folder changed the store's version
+    // from `before` to `after`: the item came in or changed (and may now match or not), or left.
+    void followWrite(std::uint64_t before, std::uint64_t after, detail::ChangeKind kind, std::int64_t itemId,
+                     std::int64_t seq);
+
+    struct Entry {
+        std::int64_t seq;
+        std::int64_t id;
+    };
+    // The identifiers as the store holds them now, read again only when it changed behind us.
+    const std::vector<Entry>& entries() const;
+    bool matches(std::int64_t itemId) const;
     std::string whereClause() const;
     void bindFilters(detail::Statement& statement, int first) const;
 
     detail::StatePtr state_;
     std::int64_t folderId_;
     std::vector<std::shared_ptr<const detail::CompiledFilter>> filters_;
-    // A walk by position asks for the next item; remembered while the store is unchanged.
-    mutable std::optional<std::uint64_t> cachedVersion_;
-    mutable std::optional<std::size_t> cachedCount_;
-    mutable std::size_t cachedPosition_ = 0;
-    mutable std::int64_t cachedSeq_ = 0;
-    mutable std::int64_t cachedId_ = 0;
+    mutable std::vector<Entry> entries_;  // in the order of seq
+    mutable std::optional<std::uint64_t> knownVersion_;
     std::size_t nextPosition_ = 1;
 };
 

@@ -26,10 +26,12 @@ const std::set<std::string>& derivedNames() {
     return names;
 }
 
-void bindValue(Statement& statement, int first, ValueType type, const runtime::Variant& value) {
+// The columns text, num and key of a value.
+void fillValue(PropertyRow& row, ValueType type, const runtime::Variant& value) {
     if (type == ValueType::Text) {
         const std::string& text = value.asString();
-        statement.bind(first, text).bindNull(first + 1).bind(first + 2, runtime::foldCase(text));
+        row.text = text;
+        row.key = runtime::foldCase(text);
         return;
     }
     double number = 0;
@@ -40,7 +42,30 @@ void bindValue(Statement& statement, int first, ValueType type, const runtime::V
     case runtime::VariantKind::Date: number = value.asDate().serial; break;
     default: number = 0;
     }
-    statement.bindNull(first).bind(first + 1, number).bindNull(first + 2);
+    row.num = number;
+}
+
+template <class T>
+void bindOptional(Statement& statement, int position, const std::optional<T>& value) {
+    if (value) {
+        statement.bind(position, *value);
+    } else {
+        statement.bindNull(position);
+    }
+}
+
+// name, type, position, text, num, key from the position given.
+void bindRow(Statement& statement, int first, const PropertyRow& row) {
+    statement.bind(first, row.name).bind(first + 1, row.type).bind(first + 2, row.position);
+    bindOptional(statement, first + 3, row.text);
+    bindOptional(statement, first + 4, row.num);
+    bindOptional(statement, first + 5, row.key);
+}
+
+template <class T>
+std::optional<T> optionalColumn(const Statement& statement, int column, T (Statement::*read)(int) const) {
+    if (statement.isNull(column)) return std::nullopt;
+    return (statement.*read)(column);
 }
 
 runtime::Variant readValue(const Statement& statement, int first, ValueType type) {
@@ -124,7 +149,10 @@ void StoreState::loadItem(Item& item) {
         item.kind_ = kindOfMessageClass(item.messageClass_);
         item.revision_ = row.integer(3);
 
-        const json extras = json::parse(row.text(4));
+        item.stored_ = std::make_shared<StoredRows>();
+        item.stored_->messageClass = item.messageClass_;
+        item.stored_->extras = row.text(4);
+        const json extras = json::parse(item.stored_->extras);
         item.recipients_->list_.clear();
         for (const auto& entry : extras.value("recipients", json::array())) {
             auto recipient = std::make_shared<Recipient>(item.self(), shared_from_this(), addressOf(entry),
@@ -154,10 +182,18 @@ void StoreState::loadItem(Item& item) {
     item.userProperties_->list_.clear();
     {
         Statement props = db_.prepare(
-            "SELECT scope, name, type, text, num FROM item_props WHERE item_id = ? ORDER BY scope, position");
+            "SELECT scope, name, type, text, num, name_key, position, key FROM item_props WHERE item_id = ? "
+            "ORDER BY scope, position");
         props.bind(1, item.id_);
         while (props.step()) {
             const std::string name = props.text(1);
+            item.stored_->properties[{static_cast<int>(props.integer(0)), props.text(5)}] =
+                PropertyRow{name,
+                            static_cast<int>(props.integer(2)),
+                            static_cast<int>(props.integer(6)),
+                            optionalColumn(props, 3, &Statement::text),
+                            optionalColumn(props, 4, &Statement::real),
+                            optionalColumn(props, 7, &Statement::text)};
             if (props.integer(0) == 0) {
                 const std::string key = runtime::foldCase(name);
                 if (derivedNames().contains(key)) continue;
@@ -173,9 +209,11 @@ void StoreState::loadItem(Item& item) {
     item.attachments_->removed_.clear();
     {
         Statement files = db_.prepare(
-            "SELECT id, type, file_name, display_name, size FROM attachments WHERE item_id = ? ORDER BY position");
+            "SELECT id, type, file_name, display_name, size, position FROM attachments WHERE item_id = ? "
+            "ORDER BY position");
         files.bind(1, item.id_);
         while (files.step()) {
+            item.stored_->attachments[files.integer(0)] = {files.integer(5), files.text(3)};
             auto attachment = std::make_shared<Attachment>(item.self(), shared_from_this());
             attachment->id_ = files.integer(0);
             attachment->type_ = static_cast<AttachmentType>(files.integer(1));
@@ -231,67 +269,111 @@ void StoreState::saveItem(Item& item) {
     if (!links.empty()) extras["links"] = links;
     if (!item.members_.empty()) extras["members"] = membersJson(item.members_);
 
+    // The rows the item makes now; each scope counts its own positions, so a property that comes
+    // or goes moves no row of the other scope.
+    auto rows = std::make_shared<StoredRows>();
+    rows->messageClass = item.messageClass_;
+    rows->extras = extras.dump();
+    int positions[2] = {0, 0};
+    auto put = [&](int scope, const std::string& name, int type, ValueType valueType, const runtime::Variant& value) {
+        PropertyRow row{name, type, positions[scope]++, std::nullopt, std::nullopt, std::nullopt};
+        fillValue(row, valueType, value);
+        rows->properties[{scope, runtime::foldCase(name)}] = std::move(row);
+    };
+    for (const auto& [key, value] : item.values_) {
+        const StandardProperty* known = findStandardProperty(item.kind_, key);
+        if (known) put(0, std::string(known->name), static_cast<int>(known->type), known->type, value);
+    }
+    put(0, "MessageClass", static_cast<int>(ValueType::Text), ValueType::Text, item.messageClass_);
+    if (item.hasRecipients()) {
+        for (const auto& [name, type] : {std::pair{"To", RecipientType::To}, std::pair{"CC", RecipientType::CC},
+                                         std::pair{"BCC", RecipientType::BCC}}) {
+            put(0, name, static_cast<int>(ValueType::Text), ValueType::Text, item.recipients_->namesOf(type));
+        }
+    }
+    for (const auto& property : item.userProperties_->list_) {
+        put(1, property->name(), static_cast<int>(property->type()), valueTypeOf(property->type()), property->value());
+    }
+    // An item read before the store kept its rows has them all written again, once.
+    const StoredRows none;
+    const StoredRows& was = isNew || !item.stored_ ? none : *item.stored_;
+    const bool rewriteAll = !isNew && !item.stored_;
+
     std::int64_t id = item.id_;
+    std::int64_t seq = 0;
     std::string entryId = item.entryId_;
     std::vector<std::pair<AttachmentPtr, std::int64_t>> stored;
+    const std::uint64_t before = version();
     write([&] {
         if (isNew) {
             const std::int64_t serial = nextSerial();
+            seq = serial;
             entryId = entryIdOf(serial);
             Statement insert = db_.prepare(
                 "INSERT INTO items(entry_id, folder_id, seq, message_class, revision, extras) VALUES (?, ?, ?, ?, 1, ?)");
-            insert.bind(1, entryId).bind(2, item.folderId_).bind(3, serial).bind(4, item.messageClass_).bind(5, extras.dump());
+            insert.bind(1, entryId).bind(2, item.folderId_).bind(3, serial).bind(4, item.messageClass_).bind(5, rows->extras);
             insert.run();
             id = db_.lastInsertId();
-        } else {
+        } else if (rows->messageClass != was.messageClass || rows->extras != was.extras) {
             Statement update = db_.prepare(
                 "UPDATE items SET message_class = ?, revision = revision + 1, extras = ? WHERE id = ?");
-            update.bind(1, item.messageClass_).bind(2, extras.dump()).bind(3, id).run();
+            update.bind(1, item.messageClass_).bind(2, rows->extras).bind(3, id).run();
+        } else {
+            Statement update = db_.prepare("UPDATE items SET revision = revision + 1 WHERE id = ?");
+            update.bind(1, id).run();
         }
-        Statement clear = db_.prepare("DELETE FROM item_props WHERE item_id = ?");
-        clear.bind(1, id).run();
-        Statement insert = db_.prepare(
-            "INSERT INTO item_props(item_id, scope, name_key, name, type, position, text, num, key) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        int position = 0;
-        auto put = [&](int scope, const std::string& name, int type, ValueType valueType, const runtime::Variant& value) {
-            insert.bind(1, id).bind(2, scope).bind(3, runtime::foldCase(name)).bind(4, name).bind(5, type);
-            insert.bind(6, position++);
-            bindValue(insert, 7, valueType, value);
-            insert.run();
-        };
-        for (const auto& [key, value] : item.values_) {
-            const StandardProperty* known = findStandardProperty(item.kind_, key);
-            if (known) put(0, std::string(known->name), static_cast<int>(known->type), known->type, value);
+        if (!isNew) seq = seqOf(id);
+        if (rewriteAll) {
+            Statement clear = db_.prepare("DELETE FROM item_props WHERE item_id = ?");
+            clear.bind(1, id).run();
         }
-        put(0, "MessageClass", static_cast<int>(ValueType::Text), ValueType::Text, item.messageClass_);
-        if (item.hasRecipients()) {
-            for (const auto& [name, type] : {std::pair{"To", RecipientType::To}, std::pair{"CC", RecipientType::CC},
-                                             std::pair{"BCC", RecipientType::BCC}}) {
-                put(0, name, static_cast<int>(ValueType::Text), ValueType::Text, item.recipients_->namesOf(type));
+        for (const auto& [key, row] : was.properties) {
+            if (rows->properties.contains(key)) continue;
+            Statement drop = db_.prepare("DELETE FROM item_props WHERE item_id = ? AND scope = ? AND name_key = ?");
+            drop.bind(1, id).bind(2, key.first).bind(3, key.second).run();
+        }
+        for (const auto& [key, row] : rows->properties) {
+            const auto old = was.properties.find(key);
+            if (old == was.properties.end()) {
+                Statement insert = db_.prepare(
+                    "INSERT INTO item_props(item_id, scope, name_key, name, type, position, text, num, key) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                insert.bind(1, id).bind(2, key.first).bind(3, key.second);
+                bindRow(insert, 4, row);
+                insert.run();
+            } else if (!(old->second == row)) {
+                Statement update = db_.prepare(
+                    "UPDATE item_props SET name = ?, type = ?, position = ?, text = ?, num = ?, key = ? "
+                    "WHERE item_id = ? AND scope = ? AND name_key = ?");
+                bindRow(update, 1, row);
+                update.bind(7, id).bind(8, key.first).bind(9, key.second);
+                update.run();
             }
-        }
-        for (const auto& property : item.userProperties_->list_) {
-            put(1, property->name(), static_cast<int>(property->type()), valueTypeOf(property->type()), property->value());
         }
         for (std::int64_t removed : item.attachments_->removed_) {
             Statement drop = db_.prepare("DELETE FROM attachments WHERE id = ? AND item_id = ?");
             drop.bind(1, removed).bind(2, id).run();
         }
-        int at = 0;
+        std::int64_t at = 0;
         for (const auto& attachment : item.attachments_->list_) {
             ++at;
             if (attachment->id_ == 0 || attachment->pending_) {
                 Statement add = db_.prepare(
                     "INSERT INTO attachments(item_id, position, type, file_name, display_name, size, content) "
                     "VALUES (?, ?, ?, ?, ?, ?, ?)");
-                const std::vector<unsigned char> none;
+                const std::vector<unsigned char> empty;
                 add.bind(1, id).bind(2, at).bind(3, static_cast<int>(attachment->type_)).bind(4, attachment->fileName_)
                     .bind(5, attachment->displayName_).bind(6, attachment->size_)
-                    .bindBlob(7, attachment->pending_ ? *attachment->pending_ : none);
+                    .bindBlob(7, attachment->pending_ ? *attachment->pending_ : empty);
                 add.run();
                 stored.emplace_back(attachment, db_.lastInsertId());
-            } else {
+                rows->attachments[db_.lastInsertId()] = {at, attachment->displayName_};
+                continue;
+            }
+            const std::pair<std::int64_t, std::string> placed{at, attachment->displayName_};
+            rows->attachments[attachment->id_] = placed;
+            const auto old = was.attachments.find(attachment->id_);
+            if (rewriteAll || old == was.attachments.end() || old->second != placed) {
                 Statement update = db_.prepare("UPDATE attachments SET position = ?, display_name = ? WHERE id = ?");
                 update.bind(1, at).bind(2, attachment->displayName_).bind(3, attachment->id_).run();
             }
@@ -306,19 +388,24 @@ void StoreState::saveItem(Item& item) {
         attachment->pending_.reset();
     }
     item.attachments_->removed_.clear();
+    item.stored_ = std::move(rows);
     item.saved_ = true;
     if (isNew) {
         sweep(liveItems_);
         liveItems_[id] = item.self();
     }
+    tellCollections(before, {{isNew ? ChangeKind::Add : ChangeKind::Change, item.folderId_, id, seq}});
 }
 
 void StoreState::moveItem(Item& item, std::int64_t folderId) {
     checkRevision(item);
     const std::int64_t from = item.folderId_;
+    const std::uint64_t before = version();
+    std::int64_t oldSeq = 0, serial = 0;
     std::string entryId;
     write([&] {
-        const std::int64_t serial = nextSerial();
+        oldSeq = seqOf(item.id_);
+        serial = nextSerial();
         entryId = entryIdOf(serial);
         Statement move = db_.prepare(
             "UPDATE items SET folder_id = ?, entry_id = ?, seq = ?, revision = revision + 1 WHERE id = ?");
@@ -329,11 +416,16 @@ void StoreState::moveItem(Item& item, std::int64_t folderId) {
     item.entryId_ = entryId;
     item.folderId_ = folderId;
     ++item.revision_;
+    tellCollections(before, {{ChangeKind::Remove, from, item.id_, oldSeq}, {ChangeKind::Add, folderId, item.id_, serial}});
 }
 
 void StoreState::deleteItem(Item& item) {
     checkRevision(item);
+    const std::uint64_t before = version();
+    const std::int64_t folderId = item.folderId_, itemId = item.id_;
+    std::int64_t seq = 0;
     write([&] {
+        seq = seqOf(item.id_);
         Statement drop = db_.prepare("DELETE FROM items WHERE id = ?");
         drop.bind(1, item.id_).run();
         journal(ChangeKind::Remove, item.folderId_, item.id_);
@@ -342,6 +434,7 @@ void StoreState::deleteItem(Item& item) {
     item.id_ = 0;
     item.entryId_.clear();
     item.revision_ = 0;
+    tellCollections(before, {{ChangeKind::Remove, folderId, itemId, seq}});
 }
 
 std::vector<unsigned char> StoreState::attachmentContent(std::int64_t attachmentId) {

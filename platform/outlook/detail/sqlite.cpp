@@ -15,15 +15,48 @@ constexpr int BusyTimeoutMs = 30'000;
 
 }  // namespace
 
-Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
-    if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK) {
-        fail(db_, "prepare");
+Statement::Statement(sqlite3* db, sqlite3_stmt* stmt, StatementCache* cache) : db_(db), stmt_(stmt), cache_(cache) {}
+
+Statement::~Statement() {
+    if (stmt_) cache_->giveBack(stmt_);
+}
+
+Statement::Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_), cache_(other.cache_) {
+    other.stmt_ = nullptr;
+}
+
+StatementCache::~StatementCache() {
+    for (auto& [sql, statements] : idle_) {
+        for (sqlite3_stmt* stmt : statements) sqlite3_finalize(stmt);
     }
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement StatementCache::lend(std::string_view sql) {
+    if (auto found = idle_.find(std::string(sql)); found != idle_.end() && !found->second.empty()) {
+        sqlite3_stmt* stmt = found->second.back();
+        found->second.pop_back();
+        --kept_;
+        return Statement(db_, stmt, this);
+    }
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        fail(db_, "prepare");
+    }
+    return Statement(db_, stmt, this);
+}
 
-Statement::Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_) { other.stmt_ = nullptr; }
+void StatementCache::giveBack(sqlite3_stmt* stmt) {
+    // Reset, so a statement left mid-way holds no read transaction open while it waits.
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (kept_ >= Kept) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    idle_[sqlite3_sql(stmt)].push_back(stmt);
+    ++kept_;
+}
 
 Statement& Statement::bind(int position, std::int64_t value) {
     if (sqlite3_bind_int64(stmt_, position, value) != SQLITE_OK) fail(db_, "bind");
@@ -108,9 +141,13 @@ Connection::Connection(const std::filesystem::path& file) {
     execute("PRAGMA journal_mode=WAL");
     execute("PRAGMA synchronous=FULL");
     execute("PRAGMA foreign_keys=ON");
+    cache_ = std::make_unique<StatementCache>(db_);
 }
 
-Connection::~Connection() { sqlite3_close(db_); }
+Connection::~Connection() {
+    cache_.reset();
+    sqlite3_close(db_);
+}
 
 void Connection::execute(std::string_view sql) {
     // Every statement of the text, not only the first.
@@ -126,12 +163,12 @@ void Connection::execute(std::string_view sql) {
 std::int64_t Connection::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
 
 std::int64_t Connection::dataVersion() {
-    Statement statement(db_, "PRAGMA data_version");
+    Statement statement = prepare("PRAGMA data_version");
     statement.step();
     return statement.integer(0);
 }
 
-Transaction::Transaction(Connection& connection) : connection_(connection) { connection_.execute("BEGIN IMMEDIATE"); }
+Transaction::Transaction(Connection& connection) : connection_(connection) { connection_.prepare("BEGIN IMMEDIATE").run(); }
 
 Transaction::~Transaction() {
     if (!done_) {
@@ -144,7 +181,24 @@ Transaction::~Transaction() {
 }
 
 void Transaction::commit() {
-    connection_.execute("COMMIT");
+    connection_.prepare("COMMIT").run();
+    done_ = true;
+}
+
+Savepoint::Savepoint(Connection& connection) : connection_(connection) { connection_.prepare("SAVEPOINT step").run(); }
+
+Savepoint::~Savepoint() {
+    if (done_) return;
+    try {
+        connection_.prepare("ROLLBACK TO step").run();
+        connection_.prepare("RELEASE step").run();
+    } catch (...) {
+        // The transaction around it ends the step's changes when it rolls back.
+    }
+}
+
+void Savepoint::release() {
+    connection_.prepare("RELEASE step").run();
     done_ = true;
 }
 

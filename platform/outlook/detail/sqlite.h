@@ -6,16 +6,21 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace outlook::detail {
 
+class StatementCache;
+
 class Statement {
 public:
-    Statement(sqlite3* db, std::string_view sql);
+    // A statement of the cache, handed back to it (reset) when this one ends.
+    Statement(sqlite3* db, sqlite3_stmt* stmt, StatementCache* cache);
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -47,6 +52,26 @@ public:
 private:
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
+    StatementCache* cache_ = nullptr;
+};
+
+// The statements of one connection, prepared once and kept by their SQL text. A statement in
+// use is lent out; asking for the same text again meanwhile prepares a second one.
+class StatementCache {
+public:
+    explicit StatementCache(sqlite3* db) : db_(db) {}
+    ~StatementCache();
+    StatementCache(const StatementCache&) = delete;
+    StatementCache& operator=(const StatementCache&) = delete;
+    Statement lend(std::string_view sql);
+    void giveBack(sqlite3_stmt* stmt);
+
+private:
+    // Enough for every statement the store writes, and for the filters of a session.
+    static constexpr std::size_t Kept = 512;
+    sqlite3* db_;
+    std::unordered_map<std::string, std::vector<sqlite3_stmt*>> idle_;
+    std::size_t kept_ = 0;
 };
 
 class Connection {
@@ -57,7 +82,7 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    Statement prepare(std::string_view sql) { return Statement(db_, sql); }
+    Statement prepare(std::string_view sql) { return cache_->lend(sql); }
     void execute(std::string_view sql);
     std::int64_t lastInsertId() const;
     // Changes whenever another connection has committed to the file.
@@ -65,6 +90,7 @@ public:
 
 private:
     sqlite3* db_ = nullptr;
+    std::unique_ptr<StatementCache> cache_;
 };
 
 // BEGIN IMMEDIATE: a writer takes the write lock at once, so two writers queue on the busy
@@ -76,6 +102,21 @@ public:
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
     void commit();
+
+private:
+    Connection& connection_;
+    bool done_ = false;
+};
+
+// A step inside an open transaction that fails alone: rolled back to where it began unless
+// released, while the transaction goes on.
+class Savepoint {
+public:
+    explicit Savepoint(Connection& connection);
+    ~Savepoint();
+    Savepoint(const Savepoint&) = delete;
+    Savepoint& operator=(const Savepoint&) = delete;
+    void release();
 
 private:
     Connection& connection_;

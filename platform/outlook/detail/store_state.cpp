@@ -140,6 +140,63 @@ ItemsPtr StoreState::items(std::int64_t folderId) {
     return created;
 }
 
+StoreState::Batch::Batch(StoreState& state) : state_(state) { state_.batching_ = true; }
+
+void StoreState::Batch::finish() {
+    if (finished_) return;
+    finished_ = true;
+    state_.batching_ = false;
+    state_.commitBatch();
+}
+
+StoreState::Batch::~Batch() {
+    try {
+        finish();
+    } catch (...) {
+        // The writes since the last commit are lost; those before it stay.
+    }
+}
+
+void StoreState::afterBatchedWrite() {
+    noteWrite();
+    ++batchWritten_;
+    if (batchWritten_ >= BatchWrites || std::chrono::steady_clock::now() - batchBegun_ >= BatchAge) commitBatch();
+}
+
+void StoreState::commitBatch() {
+    if (!batch_) return;
+    const auto open = std::move(batch_);
+    open->commit();
+}
+
+void StoreState::watch(std::int64_t folderId, Items* collection) { watchers_[folderId].push_back(collection); }
+
+void StoreState::unwatch(std::int64_t folderId, Items* collection) {
+    const auto found = watchers_.find(folderId);
+    if (found == watchers_.end()) return;
+    std::erase(found->second, collection);
+    if (found->second.empty()) watchers_.erase(found);
+}
+
+void StoreState::tellCollections(std::uint64_t before, std::initializer_list<ItemWrite> writes) {
+    if (writeDepth_ > 0) return;
+    const std::uint64_t after = version();
+    if ((before ^ after) >> 32) return;  // the data version: another process committed
+    for (const auto& written : writes) {
+        const auto found = watchers_.find(written.folderId);
+        if (found == watchers_.end()) continue;
+        for (Items* collection : found->second) {
+            collection->followWrite(before, after, written.kind, written.itemId, written.seq);
+        }
+    }
+}
+
+std::int64_t StoreState::seqOf(std::int64_t itemId) {
+    Statement statement = db_.prepare("SELECT seq FROM items WHERE id = ?");
+    statement.bind(1, itemId);
+    return statement.step() ? statement.integer(0) : 0;
+}
+
 void StoreState::journal(ChangeKind kind, std::int64_t folderId, std::int64_t itemId) {
     Statement statement = db_.prepare("INSERT INTO changes(origin, folder_id, item_id, kind) VALUES (?, ?, ?, ?)");
     statement.bind(1, origin_).bind(2, folderId).bind(3, itemId).bind(4, static_cast<int>(kind)).run();

@@ -8,14 +8,17 @@
 #include "platform/outlook/faults.h"
 #include "platform/outlook/forward.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace outlook::detail {
@@ -30,6 +33,25 @@ struct FolderRow {
 };
 
 enum class ChangeKind { Add = 1, Change = 2, Remove = 3 };
+
+// One row of item_props as stored.
+struct PropertyRow {
+    std::string name;
+    int type = 0;
+    int position = 0;
+    std::optional<std::string> text;
+    std::optional<double> num;
+    std::optional<std::string> key;
+    bool operator==(const PropertyRow&) const = default;
+};
+
+// What the store holds of one item, as last read or written.
+struct StoredRows {
+    std::string messageClass;
+    std::string extras;
+    std::map<std::pair<int, std::string>, PropertyRow> properties;  // by scope and folded name
+    std::map<std::int64_t, std::pair<std::int64_t, std::string>> attachments;  // position, display name
+};
 
 class StoreState : public std::enable_shared_from_this<StoreState> {
 public:
@@ -72,6 +94,10 @@ public:
     // The live objects.
     FolderPtr folder(std::int64_t id);
     ItemsPtr items(std::int64_t folderId);
+    // Every collection of this process, the restricted ones too, so this process's own writes of
+    // items keep them up to date without reading them again.
+    void watch(std::int64_t folderId, Items* collection);
+    void unwatch(std::int64_t folderId, Items* collection);
 
     // Raises the event on the folder's collection in this process; other processes see the
     // journal entry the write left (journal, inside its transaction) through pollChanges.
@@ -81,16 +107,33 @@ public:
     std::string currentUser();
     void setCurrentUser(std::string_view name);
 
+    // Many writes in few commits (an import): while a batch is open the writes share one
+    // transaction, committed when it holds BatchWrites writes or is BatchAge old, and when the
+    // batch ends. Each write still fails alone. Other processes see the writes once committed.
+    class Batch {
+    public:
+        explicit Batch(StoreState& state);
+        // Commits what was written, and stops batching.
+        void finish();
+        // Commits what was written when the batch is ended by an error.
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        StoreState& state_;
+        bool finished_ = false;
+    };
+    static constexpr std::size_t BatchWrites = 200;
+    static constexpr std::chrono::milliseconds BatchAge{1000};
+
     // Runs the step in one write transaction; a step inside another joins it.
     template <class Step>
     auto write(Step&& step) {
         if (writeDepth_ > 0) return step();
+        if (batching_) return batchedWrite(std::forward<Step>(step));
         Transaction transaction(db_);
-        struct Depth {
-            int& depth;
-            explicit Depth(int& d) : depth(d) { ++depth; }
-            ~Depth() { --depth; }
-        } depth(writeDepth_);
+        Depth depth(writeDepth_);
         if constexpr (std::is_void_v<decltype(step())>) {
             step();
             transaction.commit();
@@ -112,6 +155,47 @@ public:
     void noteWrite() { ++localWrites_; }
 
 private:
+    struct Depth {
+        int& depth;
+        explicit Depth(int& d) : depth(d) { ++depth; }
+        ~Depth() { --depth; }
+        Depth(const Depth&) = delete;
+        Depth& operator=(const Depth&) = delete;
+    };
+
+    template <class Step>
+    auto batchedWrite(Step&& step) {
+        if (!batch_) {
+            batch_ = std::make_unique<Transaction>(db_);
+            batchBegun_ = std::chrono::steady_clock::now();
+            batchWritten_ = 0;
+        }
+        Savepoint savepoint(db_);
+        Depth depth(writeDepth_);
+        if constexpr (std::is_void_v<decltype(step())>) {
+            step();
+            savepoint.release();
+            afterBatchedWrite();
+        } else {
+            auto result = step();
+            savepoint.release();
+            afterBatchedWrite();
+            return result;
+        }
+    }
+    void afterBatchedWrite();
+    void commitBatch();
+
+    struct ItemWrite {
+        ChangeKind kind;
+        std::int64_t folderId;
+        std::int64_t itemId;
+        std::int64_t seq;
+    };
+    // After a write of this process that moved the version on from `before`; when another
+    // process wrote meanwhile, or the write is part of a larger one, the collections read again.
+    void tellCollections(std::uint64_t before, std::initializer_list<ItemWrite> writes);
+    std::int64_t seqOf(std::int64_t itemId);
     void prepare(const std::filesystem::path& file);
     void createDefaultFolders();
     std::string info(std::string_view key);
@@ -136,8 +220,13 @@ private:
     std::map<std::int64_t, std::weak_ptr<Item>> liveItems_;
     std::map<std::int64_t, std::weak_ptr<Folder>> liveFolders_;
     std::map<std::int64_t, std::weak_ptr<Items>> liveCollections_;
+    std::map<std::int64_t, std::vector<Items*>> watchers_;
     std::size_t insertsSinceSweep_ = 0;
     int writeDepth_ = 0;
+    bool batching_ = false;
+    std::unique_ptr<Transaction> batch_;
+    std::chrono::steady_clock::time_point batchBegun_;
+    std::size_t batchWritten_ = 0;
 };
 
 }  // namespace outlook::detail

@@ -1,6 +1,7 @@
 #include "platform/outlook/import/mime_import.h"
 
 #include "platform/outlook/detail/mime_message.h"
+#include "platform/outlook/detail/store_state.h"
 #include "platform/outlook/folder.h"
 #include "platform/outlook/item.h"
 #include "platform/runtime/error.h"
@@ -225,10 +226,14 @@ ImportReport importMail(const fs::path& path, const FolderPtr& folder, const Mai
     MailImporter importer(folder, options, report);
     const std::size_t total = plan.messages().size();
     std::size_t done = 0;
+    // A killed import loses at most the messages since the last commit; a rerun passes over
+    // those that came in.
+    detail::StoreState::Batch batch(*folder->state());
     for (const auto& message : plan.messages()) {
         importer.import(message);
         if (options.progress) options.progress(++done, total);
     }
+    batch.finish();
     return report;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/outlook/import/mime_import.h"
+#include "platform/outlook/detail/store_state.h"
 #include "platform/outlook/tests/store_fixture.h"
 
 #include "platform/runtime/error.h"
@@ -6,9 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace outlook::testing {
 namespace {
@@ -251,6 +256,47 @@ TEST_F(MimeImportTest, AMessageWhoseMessageIdTheFolderHoldsIsPassedOverUnlessDup
     EXPECT_EQ(importMail(box, folder(DefaultFolder::Drafts)).imported, 2u) << "only the target folder counts";
     EXPECT_EQ(importMail(box, inboxFolder, {.allowDuplicates = true, .progress = {}}).imported, 3u);
     EXPECT_EQ(inbox()->count(), 6u);
+}
+
+// Killed after `killedAfter` messages, an import keeps what it committed and loses no more than
+// one batch; the rerun brings in the rest, each message once, and tells this process of each.
+TEST_F(MimeImportTest, AnImportKilledMidwayKeepsItsCommittedBatchesAndARerunCompletesIt) {
+    constexpr std::size_t Messages = 260, KilledAfter = 230;
+    std::ostringstream mbox;
+    for (std::size_t i = 0; i < Messages; ++i) {
+        mbox << "From a Mon Dec 24 10:00:00 2001\nFrom: a@example.com\nSubject: mail " << i
+             << "\nMessage-ID: <" << i << "@example.com>\n\nbody\n\n";
+    }
+    const fs::path box = write("many.mbox", mbox.str());
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto own = reopen();
+        importMail(box, own->getDefaultFolder(DefaultFolder::Inbox),
+                   {.allowDuplicates = false, .progress = [](std::size_t done, std::size_t) {
+                        if (done == KilledAfter) ::raise(SIGKILL);
+                    }});
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    const std::size_t kept = inbox()->count();
+    EXPECT_LE(kept, KilledAfter);
+    EXPECT_GE(kept, KilledAfter - outlook::detail::StoreState::BatchWrites);
+    for (std::size_t i = 1; i <= kept; ++i) EXPECT_EQ(inbox()->item(i)->text("Subject"), "mail " + std::to_string(i - 1));
+
+    std::size_t added = 0;
+    const ItemsPtr watched = inbox();
+    auto onAdd = watched->ItemAdd.connect([&](const ItemPtr&) { ++added; });
+    const auto report = importMail(box, folder(DefaultFolder::Inbox));
+    EXPECT_EQ(report.duplicates, kept);
+    EXPECT_EQ(report.imported, Messages - kept);
+    EXPECT_EQ(added, Messages - kept);
+    ASSERT_EQ(reopen()->getDefaultFolder(DefaultFolder::Inbox)->items()->count(), Messages);
+    EXPECT_EQ(inbox()->item(Messages)->text("Subject"), "mail " + std::to_string(Messages - 1));
 }
 
 }  // namespace

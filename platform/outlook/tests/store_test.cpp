@@ -1,5 +1,7 @@
 #include "platform/outlook/tests/store_fixture.h"
 
+#include "platform/outlook/import/item_json.h"
+#include "platform/outlook/user_properties.h"
 #include "platform/runtime/error.h"
 
 #include <gtest/gtest.h>
@@ -145,6 +147,55 @@ TEST_F(StoreTest, ItemsSurviveTheConnectionUnchanged) {
     ASSERT_EQ(read->attachments()->count(), 1u);
     EXPECT_EQ(read->attachments()->item(1)->content(), (std::vector<unsigned char>{'a', 'b', 'c'}));
     EXPECT_EQ(read->get("CreationTime"), runtime::Variant(manualClock.now()));
+}
+
+// A save writes only what changed since the item was read or saved; whatever changed, the item
+// reads back whole from a new connection.
+TEST_F(StoreTest, EachSaveOfSomeChangesReadsBackWholeFromANewConnection) {
+    ItemPtr mail = folder(DefaultFolder::Inbox)->items()->add();
+    mail->set("Subject", "first");
+    mail->set("UnRead", true);
+    mail->recipients()->add("Bob <bob@example.com>");
+    mail->userProperties()->add("Code")->setValue("1");
+    mail->userProperties()->add("Amount", UserPropertyType::Number)->setValue(2.5);
+    mail->attachments()->addContent("a.doc", {'a'});
+    mail->attachments()->addContent("b.doc", {'b'});
+    mail->save();
+
+    const std::vector<std::pair<const char*, std::function<void(Item&)>>> changes{
+        {"nothing", [](Item&) {}},
+        {"a standard property", [](Item& item) { item.set("Subject", "second"); }},
+        {"a flag", [](Item& item) { item.set("UnRead", false); }},
+        {"a user property's value", [](Item& item) { item.userProperties()->find("Amount")->setValue(7.0); }},
+        {"a user property removed before another",
+         [](Item& item) {
+             item.userProperties()->remove(1);
+             item.userProperties()->add("Later")->setValue("x");
+         }},
+        {"a recipient added", [](Item& item) { item.recipients()->add("carol@example.com", RecipientType::CC); }},
+        {"a recipient removed", [](Item& item) { item.recipients()->remove(1); }},
+        {"an attachment renamed", [](Item& item) { item.attachments()->item(2)->setDisplayName("renamed"); }},
+        {"an attachment removed and one added",
+         [](Item& item) {
+             item.attachments()->remove(1);
+             item.attachments()->addContent("c.doc", {'c'});
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        change(*mail);
+        mail->save();
+        const auto other = reopen();
+        const ItemPtr read = other->getItemFromId(mail->entryId());
+        EXPECT_EQ(itemToJson(*read, {.attachmentContent = true}), itemToJson(*mail, {.attachmentContent = true}))
+            << what;
+        // Read back and saved again, from what that connection read.
+        read->set("Body", what);
+        read->save();
+        EXPECT_EQ(itemToJson(*reopen()->getItemFromId(mail->entryId()), {.attachmentContent = true}),
+                  itemToJson(*read, {.attachmentContent = true}))
+            << what;
+        mail = ns->getItemFromId(mail->entryId());
+    }
 }
 
 TEST_F(StoreTest, MovingGivesANewEntryIdAndRaisesRemoveThenAdd) {
