@@ -231,13 +231,18 @@ TEST(NewMail, MailBackInTheInboxIsSkippedByItsCode) {
     EXPECT_EQ(fixture.mailRows().size(), 1u);
 }
 
-TEST(NewMail, MailLeftAloneLeavesNoRows) {
-    MailFixture fixture;
+// An unread post and a report from the mail client itself.
+void receiveWhatIsNoMailToRecord(MailFixture& fixture) {
     auto post = fixture.inbox()->items()->add("IPM.Post");
     post->set("Subject", "Notice board");
     post->set("UnRead", true);
     post->save();
     fixture.receive("Microsoft Outlook", "", "Undeliverable: Offer");
+}
+
+TEST(NewMail, MailLeftAloneLeavesNoRows) {
+    MailFixture fixture;
+    receiveWhatIsNoMailToRecord(fixture);
     fixture.session().click("Process Mails");
 
     const auto log = fixture.mailLog();
@@ -249,11 +254,7 @@ TEST(NewMail, MailLeftAloneLeavesNoRows) {
 TEST(NewMail, EachItemAPassMeetsIsCountedByWhatBecameOfIt) {
     using addin::MailOutcome;
     MailFixture fixture;
-    auto post = fixture.inbox()->items()->add("IPM.Post");
-    post->set("Subject", "Notice board");
-    post->set("UnRead", true);
-    post->save();
-    fixture.receive("Microsoft Outlook", "", "Undeliverable: Offer");
+    receiveWhatIsNoMailToRecord(fixture);
     fixture.receive("", "", "Nobody wrote this");
     fixture.receive("Ann Lee", "ann@example.com", "Offer");
     auto blocked = fixture.receive("Bob Roe", "bob@example.com", "Order");

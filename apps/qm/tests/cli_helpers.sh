@@ -4,6 +4,7 @@
 #     q ARGS...                       qm on the scratch root
 #     expect EXIT DESCRIPTION CMD...  CMD exits with EXIT, with no terminal on its input
 #     check DESCRIPTION CMD...        CMD succeeds
+#     says EXIT TEXT ARGS...          qm ARGS on the scratch root exits with EXIT and prints exactly TEXT
 set -u
 qm="$1"
 root=$(mktemp -d)
@@ -18,4 +19,9 @@ expect() {
 check() {
     what="$1"; shift
     "$@" || { echo "FAIL: $what"; fail=1; }
+}
+says() {
+    want="$1"; line="$2"; shift 2
+    out=$(q "$@" 2>&1 </dev/null); got=$?
+    [ "$got" -eq "$want" ] && [ "$out" = "$line" ] || { echo "FAIL: $*: exit $got: $out"; fail=1; }
 }

@@ -41,17 +41,17 @@ out=$(q sql "select * from QMCONTROL" 2>&1); got=$?
 [ -z "$(ls -A "$root")" ] || { echo "FAIL: sql leaves the root empty"; fail=1; }
 
 # A mistyped command, subcommand or action: a usage error that says what was meant.
-says() { # exit line command...
+says_first() { # exit line command: the first line of what qm prints
     want="$1"; line="$2"; shift 2
     out=$("$qm" --root "$root" "$@" 2>&1 </dev/null); got=$?
     [ "$got" -eq "$want" ] && [ "$(echo "$out" | head -n 1)" = "$line" ] || { echo "FAIL: $*: exit $got: $out"; fail=1; }
 }
-says 2 "qm: there is no command improt; did you mean import?" improt mail x.mbox
-says 2 "qm: import has no subcommand mial; did you mean mail?" import mial x.mbox
-says 2 "qm: there is no command frobnicate" frobnicate
-says 2 "qm: there is no command itmes; did you mean items?" --profile Jane itmes Inbox
-says 2 "qm: help: there is no command improt; did you mean import?" help improt
-says 2 "qm: outlook: there is no action process-mail; did you mean process-mails?" outlook process-mail
+says_first 2 "qm: there is no command improt; did you mean import?" improt mail x.mbox
+says_first 2 "qm: import has no subcommand mial; did you mean mail?" import mial x.mbox
+says_first 2 "qm: there is no command frobnicate" frobnicate
+says_first 2 "qm: there is no command itmes; did you mean items?" --profile Jane itmes Inbox
+says_first 2 "qm: help: there is no command improt; did you mean import?" help improt
+says_first 2 "qm: outlook: there is no action process-mail; did you mean process-mails?" outlook process-mail
 
 # qm help COMMAND ends with examples.
 "$qm" help install | grep -q '^  qm install --profile "Jane Doe"$' || { echo "FAIL: qm help install shows examples"; fail=1; }

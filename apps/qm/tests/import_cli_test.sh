@@ -4,11 +4,6 @@
 # and a progress bar is drawn on a terminal and never into a pipe.
 . "$(dirname "$0")/cli_helpers.sh"
 quiet() { "$@" > /dev/null 2>&1 </dev/null; }
-says() { # exit line command...
-    want="$1"; line="$2"; shift 2
-    out=$(q "$@" 2>&1 </dev/null); got=$?
-    [ "$got" -eq "$want" ] && [ "$out" = "$line" ] || { echo "FAIL: $*: exit $got: $out"; fail=1; }
-}
 check "install" quiet q install
 
 cat > "$root/box.mbox" <<'MAIL'

@@ -3,11 +3,6 @@
 # installation does not have is refused by name; --add-profile gives it another.
 . "$(dirname "$0")/cli_helpers.sh"
 quiet() { "$@" > /dev/null 2>&1 </dev/null; }
-says() { # exit line command...
-    want="$1"; line="$2"; shift 2
-    out=$(q "$@" 2>&1 </dev/null); got=$?
-    [ "$got" -eq "$want" ] && [ "$out" = "$line" ] || { echo "FAIL: $*: exit $got: $out"; fail=1; }
-}
 stores() { ls "$root/outlook" | grep -c '\.store$'; }
 
 check "install for Jane Doe" quiet q install --profile "Jane Doe"
