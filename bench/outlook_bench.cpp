@@ -3,6 +3,7 @@
 // Memory must stay flat as the mailbox grows: the import reports how far the resident memory
 // rose while it ran, which is the same for 1,000 and for 10,000 mails when nothing holds the
 // whole store.
+#include "bench/generated_mailbox.h"
 #include "platform/outlook/folder.h"
 #include "platform/outlook/import/mime_import.h"
 #include "platform/outlook/item.h"
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -32,56 +32,13 @@ double residentMegabytes() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// An mbox of n mails from 50 senders, a third of them read, some with an attachment.
-void writeMailbox(const fs::path& file, long n) {
-    std::ofstream out(file, std::ios::binary);
-    for (long i = 0; i < n; ++i) {
-        out << "From sender" << i % 50 << "@example.com Mon Dec 24 10:00:00 2001\n"
-            << "From: Sender " << i % 50 << " <sender" << i % 50 << "@example.com>\n"
-            << "To: Me <me@example.org>\n"
-            << "Subject: Mail " << i << "\n"
-            << "Date: Mon, 24 Dec 2001 10:" << (i / 60) % 60 << ":" << i % 60 << " +0000\n"
-            << (i % 3 == 0 ? "Status: RO\n" : "") << "MIME-Version: 1.0\n";
-        if (i % 10 == 0) {
-            out << "Content-Type: multipart/mixed; boundary=b\n\n--b\nContent-Type: text/plain\n\nBody of mail " << i
-                << "\n--b\nContent-Type: application/octet-stream\nContent-Disposition: attachment; filename=\"offer"
-                << i << ".doc\"\nContent-Transfer-Encoding: base64\n\nT2ZmZXIgZG9jdW1lbnQ=\n--b--\n\n";
-        } else {
-            out << "Content-Type: text/plain\n\nBody of mail " << i << "\nSecond line of the text.\n\n";
-        }
-    }
-}
-
-// A fresh installation with the generated mailbox imported, kept for the listing benchmarks.
-class Mailbox {
-public:
-    explicit Mailbox(long n) {
-        std::string pattern = (fs::temp_directory_path() / "qm-outlook-bench-XXXXXX").string();
-        root_ = mkdtemp(pattern.data());
-        win::setInstallation(win::Installation(root_));
-        mbox_ = root_ / "generated.mbox";
-        writeMailbox(mbox_, n);
-        ns = outlook::Namespace::openProfile("Bench");
-    }
-    ~Mailbox() {
-        ns.reset();
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
-    outlook::FolderPtr inbox() const { return ns->getDefaultFolder(outlook::DefaultFolder::Inbox); }
-    const fs::path& mbox() const { return mbox_; }
-
-    std::shared_ptr<outlook::Namespace> ns;
-
-private:
-    fs::path root_, mbox_;
-};
+using bench::Mailbox;
 
 Mailbox& imported(long n) {
     static std::map<long, std::unique_ptr<Mailbox>> boxes;
     auto& box = boxes[n];
     if (!box) {
-        box = std::make_unique<Mailbox>(n);
+        box = std::make_unique<Mailbox>(n, true);
         outlook::importMail(box->mbox(), box->inbox());
     }
     return *box;
@@ -92,7 +49,7 @@ void importMailbox(benchmark::State& state) {
     double growth = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto box = std::make_unique<Mailbox>(n);
+        auto box = std::make_unique<Mailbox>(n, true);
         const auto items = box->inbox()->items();
         const double before = residentMegabytes();
         double highest = before;

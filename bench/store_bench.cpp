@@ -2,6 +2,7 @@
 // walk the mail pass makes over a filtered Inbox of unread mails (position by position, Count
 // read again after each item, a user property set and the item saved). Each reports the time
 // and the bytes written to disk per mail (/proc/self/io), which must not grow with the mailbox.
+#include "bench/generated_mailbox.h"
 #include "platform/outlook/folder.h"
 #include "platform/outlook/import/mime_import.h"
 #include "platform/outlook/item.h"
@@ -13,7 +14,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -33,51 +33,7 @@ double writtenBytes() {
     return 0;
 }
 
-// n unread mails from 50 senders, every tenth with an attachment.
-void writeMailbox(const fs::path& file, long n) {
-    std::ofstream out(file, std::ios::binary);
-    for (long i = 0; i < n; ++i) {
-        out << "From sender" << i % 50 << "@example.com Mon Dec 24 10:00:00 2001\n"
-            << "From: Sender " << i % 50 << " <sender" << i % 50 << "@example.com>\n"
-            << "To: Me <me@example.org>\n"
-            << "Subject: Mail " << i << "\n"
-            << "Message-ID: <" << i << "@bench.example.com>\n"
-            << "Date: Mon, 24 Dec 2001 10:" << (i / 60) % 60 << ":" << i % 60 << " +0000\n"
-            << "MIME-Version: 1.0\n";
-        if (i % 10 == 0) {
-            out << "Content-Type: multipart/mixed; boundary=b\n\n--b\nContent-Type: text/plain\n\nBody of mail " << i
-                << "\n--b\nContent-Type: application/octet-stream\nContent-Disposition: attachment; filename=\"offer"
-                << i << ".doc\"\nContent-Transfer-Encoding: base64\n\nT2ZmZXIgZG9jdW1lbnQ=\n--b--\n\n";
-        } else {
-            out << "Content-Type: text/plain\n\nBody of mail " << i << "\nSecond line of the text.\n\n";
-        }
-    }
-}
-
-// A fresh installation and store with the generated mbox beside it.
-class Mailbox {
-public:
-    explicit Mailbox(long n) {
-        std::string pattern = (fs::temp_directory_path() / "qm-store-bench-XXXXXX").string();
-        root_ = mkdtemp(pattern.data());
-        win::setInstallation(win::Installation(root_));
-        mbox_ = root_ / "generated.mbox";
-        writeMailbox(mbox_, n);
-        ns = outlook::Namespace::openProfile("Bench");
-    }
-    ~Mailbox() {
-        ns.reset();
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
-    outlook::FolderPtr inbox() const { return ns->getDefaultFolder(outlook::DefaultFolder::Inbox); }
-    const fs::path& mbox() const { return mbox_; }
-
-    std::shared_ptr<outlook::Namespace> ns;
-
-private:
-    fs::path root_, mbox_;
-};
+using bench::Mailbox;
 
 void report(benchmark::State& state, long mails, double seconds, double bytes) {
     state.counters["ms/mail"] = 1000.0 * seconds / static_cast<double>(mails);
@@ -89,7 +45,7 @@ void importMbox(benchmark::State& state) {
     double seconds = 0, bytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto box = std::make_unique<Mailbox>(n);
+        auto box = std::make_unique<Mailbox>(n, false);
         const double before = writtenBytes();
         const auto start = std::chrono::steady_clock::now();
         state.ResumeTiming();
@@ -111,7 +67,7 @@ void walkFilteredInbox(benchmark::State& state) {
     double seconds = 0, bytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto box = std::make_unique<Mailbox>(n);
+        auto box = std::make_unique<Mailbox>(n, false);
         outlook::importMail(box->mbox(), box->inbox());
         box->inbox()->addField("ORVAKProcLater", outlook::UserPropertyType::Text);
         const double before = writtenBytes();

@@ -1,4 +1,5 @@
 #include "apps/qm/commands.h"
+#include "apps/qm/counted.h"
 #include "apps/qm/import_summary.h"
 #include "apps/qm/printable/printable.h"
 #include "apps/qm/required_installation.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/progress_bar.h"
 #include "platform/win/installation.h"
 
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -68,11 +68,9 @@ void runImport(Kind kind, const ImportRequest& request, const GlobalOptions& opt
     }
     ui::standardProgressBar().end();
     tellSkipped(report);
+    const char* one = kind == Kind::Mail ? "mail" : kind == Kind::Contacts ? "contact" : "item";
     const char* noun = kind == Kind::Mail ? "mails" : kind == Kind::Contacts ? "contacts" : "items";
-    const std::string counted =
-        report.imported == 1 ? std::string("1 ") + std::string(noun).substr(0, std::strlen(noun) - 1)
-                             : std::to_string(report.imported) + " " + noun;
-    std::cout << printable(importSummary("Imported " + counted + " into " +
+    std::cout << printable(importSummary("Imported " + counted(report.imported, one, noun) + " into " +
                                              folder->folderPath(),
                                          report))
               << "\n";

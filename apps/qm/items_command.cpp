@@ -1,4 +1,5 @@
 #include "apps/qm/commands.h"
+#include "apps/qm/counted.h"
 #include "apps/qm/folder_tree.h"
 #include "apps/qm/listing/item_marks.h"
 #include "apps/qm/listing/line_width.h"
@@ -134,7 +135,7 @@ void runItems(const ItemsRequest& request, const GlobalOptions& options) {
         return;
     }
     if (!rows.empty()) printShortLines(rows);
-    std::cout << printable(folder->folderPath()) << ": " << number << (number == 1 ? " item" : " items") << "\n";
+    std::cout << printable(folder->folderPath()) << ": " << counted(number, "item", "items") << "\n";
 }
 
 }  // namespace

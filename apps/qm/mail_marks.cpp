@@ -1,5 +1,6 @@
 #include "apps/qm/mail_marks.h"
 
+#include "apps/qm/counted.h"
 #include "apps/qm/installation_setup.h"
 #include "common/log_file.h"
 #include "common/mail_marks.h"
@@ -11,14 +12,6 @@
 #include "platform/runtime/convert.h"
 
 namespace qm {
-
-namespace {
-
-std::string counted(std::size_t number, const char* one, const char* many) {
-    return std::to_string(number) + " " + (number == 1 ? one : many);
-}
-
-}  // namespace
 
 MailMarks inboxMarks(const outlook::Namespace& store) {
     MailMarks marks;
@@ -35,7 +28,7 @@ MailMarks inboxMarks(const outlook::Namespace& store) {
 }
 
 std::string describe(const MailMarks& marks) {
-    return "The Inbox holds " + std::to_string(marks.mails) + (marks.mails == 1 ? " mail: " : " mails: ") +
+    return "The Inbox holds " + counted(marks.mails, "mail", "mails") + ": " +
            std::to_string(marks.markedForLater) + " marked to be recorded later, " + std::to_string(marks.recorded) +
            " recorded." +
            (marks.readUnrecorded == 0 ? ""

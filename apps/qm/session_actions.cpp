@@ -2,6 +2,7 @@
 // buttons are looked over and one pressed, waiting events run.
 
 #include "apps/qm/commands.h"
+#include "apps/qm/counted.h"
 #include "apps/qm/import_summary.h"
 #include "apps/qm/installation_setup.h"
 #include "apps/qm/listing/text_table.h"
@@ -78,8 +79,7 @@ void deliver(OutlookActionContext& context, const OutlookActionArgs& args) {
     ui::standardProgressBar().end();
     tellSkipped(report);
     if (report.imported == 0 && report.duplicates == 0) throw UserError("no mail of " + path + " could be delivered");
-    context.out << printable(importSummary("Delivered " + std::to_string(report.imported) +
-                                               (report.imported == 1 ? " mail" : " mails") + " to the Inbox",
+    context.out << printable(importSummary("Delivered " + counted(report.imported, "mail", "mails") + " to the Inbox",
                                            report))
                 << "\n";
 }

@@ -1,4 +1,5 @@
 #include "apps/qm/commands.h"
+#include "apps/qm/counted.h"
 #include "apps/qm/installation_database.h"
 #include "apps/qm/printable/printable.h"
 #include "apps/qm/sql_script.h"
@@ -140,10 +141,6 @@ std::vector<ScriptLine> readScriptFile(const std::string& name) {
     auto lines = readScript(in);
     if (in.bad()) throw UserError("cannot read " + name + ": " + std::strerror(errno));
     return lines;
-}
-
-std::string counted(std::size_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 // qm sql -f FILE: the statements of the file in one transaction, then one line of what they did.
