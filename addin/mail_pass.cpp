@@ -4,6 +4,7 @@
 
 #include "common/mail_marks.h"
 #include "platform/outlook/folder.h"
+#include "platform/outlook/grouped_saves.h"
 #include "platform/outlook/item.h"
 #include "platform/outlook/items.h"
 #include "platform/outlook/user_properties.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/desktop.h"
 
 #include <functional>
+#include <optional>
 
 namespace addin {
 
@@ -112,7 +114,12 @@ void walkFolder(const outlook::FolderPtr& folder, MailPassContext& context) {
         fallBack(folder, context, error.number());
         return;
     }
+    // A mark for later that a crash takes is set again by the next pass, and the mail is unread
+    // all the same: the marks need not reach the disk one by one.
+    std::optional<outlook::GroupedSaves> grouped;
+    if (context.markOnly) grouped.emplace(*folder);
     walk(context, filtered, [&] { return folder->items()->restrict(filter); });
+    if (grouped) grouped->finish();
 }
 
 }  // namespace

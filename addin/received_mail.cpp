@@ -33,6 +33,10 @@ public:
     MailOutcome run();
 
 private:
+    MailOutcome examine();
+    // From the mail's code to its attachments: what the history holds of one mail.
+    MailOutcome recordIndivisibly();
+    MailOutcome recordSteps();
     bool step(const std::function<void()>& body) const { return passStep(context_, body); }
     void log(std::string_view line) const { context_.log(line); }
     std::string inFolder() const { return " in : " + context_.folderName; }
@@ -44,8 +48,8 @@ private:
     void readMarks();
     bool markedForLaterAlready() const;
     bool holdsUnrecordedEntryId();
-    void restoreMarks(const std::string& entryId) const;
-    void markForLater() const;
+    void restoreMarks(const std::string& entryId);
+    void markForLater();
     bool codeRecordedAsReceived() const;
     void markSeen() const;
     bool giveMailCode();
@@ -57,17 +61,20 @@ private:
     void scanUserProperties();
     void setProperty(std::string_view name, const std::string& value) const;
     // Recorded, waiting for nothing, and still unread for the person.
-    void markRecorded() const;
+    void markRecorded();
     // Seen but not recorded: the mark stays on the item for the next pass.
     void skipUnrecorded(const std::string& line) const;
     bool readSender(std::string& address, std::string& entryText);
-    void keepUnread(const outlook::ItemPtr& item) const;
+    // The item stays unread, and its marks are saved when the mail is done.
+    void keepUnread(const outlook::ItemPtr& item);
+    void saveMarks();
 
     const MailPassContext& context_;
     const outlook::Items& items_;
     std::size_t position_;
     outlook::ItemPtr item_;
     outlook::ItemPtr reply_;
+    outlook::ItemPtr unsaved_;
     std::string subject_;
     std::string senderName_;
     std::string later_;
@@ -77,6 +84,12 @@ private:
 };
 
 MailOutcome ReceivedMail::run() {
+    const MailOutcome outcome = examine();
+    saveMarks();
+    return outcome;
+}
+
+MailOutcome ReceivedMail::examine() {
     if (!takeItem()) return outcome_;
     readMarks();
     if (markedForLaterAlready()) return MailOutcome::MarkedForLater;
@@ -87,6 +100,21 @@ MailOutcome ReceivedMail::run() {
     }
     if (codeRecordedAsReceived()) return MailOutcome::RecordedAlready;
     markSeen();
+    return recordIndivisibly();
+}
+
+// One step of the database, and the item's marks saved after it: a mail marked recorded always
+// has its rows, and a pass ended between the two finds the rows and puts the marks back.
+MailOutcome ReceivedMail::recordIndivisibly() {
+    MailOutcome outcome = MailOutcome::Failed;
+    const auto steps = [&] { outcome = recordSteps(); };
+    const auto& database = context_.mail().quill().database();
+    if (database && database->IsOpen()) database->RunIndivisibly(steps);
+    else steps();
+    return outcome;
+}
+
+MailOutcome ReceivedMail::recordSteps() {
     if (!giveMailCode()) return MailOutcome::Failed;
     if (!sentBySomeone()) return MailOutcome::NoSender;
     std::string sender;
@@ -178,7 +206,7 @@ bool ReceivedMail::holdsUnrecordedEntryId() {
 
 // A pass ended between the history and the item leaves rows without the marks that say so; the
 // marks come back from the rows, so the mail is neither skipped for ever nor recorded twice.
-void ReceivedMail::restoreMarks(const std::string& entryId) const {
+void ReceivedMail::restoreMarks(const std::string& entryId) {
     step([&] {
         const auto& database = context_.quill.database();
         if (!database) return;
@@ -193,7 +221,7 @@ void ReceivedMail::restoreMarks(const std::string& entryId) const {
     });
 }
 
-void ReceivedMail::markForLater() const {
+void ReceivedMail::markForLater() {
     step([&] { setProperty(common::mark::ProcessLater, "1"); });
     log("Marked for processing later : Subject : " + subject_ + " in Inbox folder");
     step([&] { keepUnread(item_); });
@@ -313,9 +341,15 @@ void ReceivedMail::skipUnrecorded(const std::string& line) const {
     log(line);
 }
 
-void ReceivedMail::keepUnread(const outlook::ItemPtr& item) const {
+void ReceivedMail::keepUnread(const outlook::ItemPtr& item) {
     item->set("UnRead", true);
-    item->save();
+    unsaved_ = item;
+}
+
+void ReceivedMail::saveMarks() {
+    if (!unsaved_) return;
+    step([&] { unsaved_->save(); });
+    unsaved_.reset();
 }
 
 bool ReceivedMail::readSender(std::string& address, std::string& entryText) {
@@ -388,7 +422,7 @@ bool ReceivedMail::record(const std::string& sender) {
     return true;
 }
 
-void ReceivedMail::markRecorded() const {
+void ReceivedMail::markRecorded() {
     setProperty(common::mark::Processed, "1");
     // Found by either spelling: an item marked on arrival keeps the name it was marked with.
     setProperty(common::mark::ProcessLaterCreated, "0");

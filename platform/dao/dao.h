@@ -220,6 +220,7 @@ public:
 private:
     friend class Database;
     std::shared_ptr<detail::Connection> connection_;
+    std::shared_ptr<const bool> open_;
     std::vector<TableDef> tables_;
 };
 
@@ -247,8 +248,9 @@ public:
 
     // Runs the step as one indivisible step against every other process: its reads and writes
     // are one transaction, begun by taking the write lock (waiting for other writers). An error
-    // inside undoes every write of the step and goes on to the caller. Nested calls join the
-    // outer step.
+    // inside undoes every write of the step and goes on to the caller. A nested step is part of
+    // the outer one; when it fails, only its own writes are undone. The databases of a process on
+    // one file share their steps, as the databases of one workspace do.
     void RunIndivisibly(const std::function<void()>& step);
 
     // How the engine would run a statement of the dialect: one line per step of its plan
@@ -268,7 +270,10 @@ private:
     RecordsetPtr open(std::string_view sql, bool readOnly);
     detail::Connection& connection() const;
 
+    // Shared with the other databases of this process on the same file (not when exclusive).
     std::shared_ptr<detail::Connection> connection_;
+    // Whether this database is open, as its record sets see it: closing it leaves the others open.
+    std::shared_ptr<bool> open_ = std::make_shared<bool>(true);
     std::string name_;
     long recordsAffected_ = 0;
     dao::TableDefs tableDefs_;

@@ -4,6 +4,7 @@
 #include "platform/dao/detail/interrupt.h"
 #include "platform/dao/detail/names.h"
 #include "platform/dao/detail/recordset_state.h"
+#include "platform/dao/detail/shared_connections.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/jet_errors.h"
 #include "platform/runtime/text.h"
@@ -61,7 +62,9 @@ DatabasePtr OpenDatabase(const std::filesystem::path& name, bool exclusive, bool
     const detail::Opening opening = !mayWrite(name) ? detail::Opening::Unwritable
                                     : readOnly      ? detail::Opening::ReadOnly
                                                     : detail::Opening::ReadWrite;
-    auto connection = std::make_shared<detail::Connection>(name.string(), opening, exclusive, passwordOf(connect));
+    auto connection = exclusive
+                          ? std::make_shared<detail::Connection>(name.string(), opening, true, passwordOf(connect))
+                          : detail::sharedConnection(name.string(), opening, passwordOf(connect));
     return DatabasePtr(new Database(std::move(connection), name.string()));
 }
 
@@ -77,23 +80,28 @@ DatabasePtr CreateDatabase(const std::filesystem::path& name, std::string_view c
 
 Database::Database(std::shared_ptr<detail::Connection> connection, std::string name)
     : connection_(std::move(connection)), name_(std::move(name)) {
+    connection_->attach();
     tableDefs_.connection_ = connection_;
+    tableDefs_.open_ = open_;
 }
 
-Database::~Database() = default;
+Database::~Database() {
+    if (*open_) connection_->detach();
+}
 
 detail::Connection& Database::connection() const {
-    if (!connection_ || !connection_->isOpen()) raise(err::ObjectInvalid, "Object invalid or no longer set.");
+    if (!IsOpen()) raise(err::ObjectInvalid, "Object invalid or no longer set.");
     return *connection_;
 }
 
 bool Database::Updatable() const { return !connection().readOnly(); }
 
-bool Database::IsOpen() const { return connection_ && connection_->isOpen(); }
+bool Database::IsOpen() const { return *open_ && connection_->isOpen(); }
 
 void Database::Close() {
     if (!IsOpen()) raise(err::ObjectInvalid, "Object invalid or no longer set.");
-    connection_->close();
+    *open_ = false;
+    connection_->detach();
 }
 
 RecordsetPtr Database::CreateDynaset(std::string_view sql) { return open(sql, false); }
@@ -107,6 +115,7 @@ RecordsetPtr Database::open(std::string_view sql, bool readOnly) {
         raise(err::InvalidArgument, "Invalid argument.");
     auto state = std::make_unique<detail::RecordsetState>();
     state->connection = connection_;
+    state->databaseOpen = open_;
     state->plan = translation.select;
     state->sql = translation.sql;
     state->keyset = translation.select.keyset;
@@ -191,7 +200,8 @@ FieldDef fieldDef(const detail::ColumnInfo& column) {
 }  // namespace
 
 void TableDefs::Refresh() {
-    if (!connection_ || !connection_->isOpen()) raise(err::ObjectInvalid, "Object invalid or no longer set.");
+    if (!connection_ || !*open_ || !connection_->isOpen())
+        raise(err::ObjectInvalid, "Object invalid or no longer set.");
     connection_->reloadSchema();
     tables_.clear();
     for (const detail::TableInfo* info : connection_->tables()) {

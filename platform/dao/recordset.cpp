@@ -119,7 +119,7 @@ Recordset::Recordset(std::unique_ptr<detail::RecordsetState> state) : state_(std
 Recordset::~Recordset() = default;
 
 detail::RecordsetState& Recordset::state() const {
-    if (!state_ || state_->closed || !state_->connection->isOpen())
+    if (!state_ || state_->closed || !*state_->databaseOpen || !state_->connection->isOpen())
         raise(err::ObjectInvalid, "Object invalid or no longer set.");
     return *state_;
 }

@@ -248,6 +248,10 @@ Connection::Connection(const std::string& path, Opening opening, bool exclusive,
 
 Connection::~Connection() { close(); }
 
+void Connection::detach() {
+    if (users_ > 0 && --users_ == 0) close();
+}
+
 void Connection::close() {
     if (!db_) return;
     for (auto& [sql, statement] : idle_) sqlite3_finalize(statement);
@@ -387,33 +391,42 @@ const Translation& Connection::translate(std::string_view sql) {
     return translations_.emplace(std::move(key), std::move(translation)).first->second;
 }
 
+// A step inside a step is a savepoint: when it fails, its own writes go and the outer step's stay.
 void Connection::begin() {
-    if (transactionDepth_++ == 0) {
-        try {
-            execute("BEGIN IMMEDIATE");
-        } catch (...) {
-            transactionDepth_ = 0;
-            throw;
-        }
+    if (transactionDepth_ == 0) {
+        execute("BEGIN IMMEDIATE");
+    } else {
+        execute("SAVEPOINT inner_step");
     }
+    ++transactionDepth_;
 }
 
 void Connection::commit() {
     if (transactionDepth_ <= 0) return;
-    if (--transactionDepth_ == 0) {
-        try {
-            execute("COMMIT");
-        } catch (...) {
-            if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-            throw;
-        }
+    if (--transactionDepth_ > 0) {
+        execute("RELEASE inner_step");
+        return;
+    }
+    try {
+        execute("COMMIT");
+    } catch (...) {
+        if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
     }
 }
 
 void Connection::rollback() {
     if (transactionDepth_ <= 0) return;
-    if (--transactionDepth_ == 0 && db_ && !sqlite3_get_autocommit(db_))
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!db_ || sqlite3_get_autocommit(db_)) {
+        // The engine ended the transaction itself (an interrupted statement undoes it all).
+        transactionDepth_ = 0;
+        return;
+    }
+    if (--transactionDepth_ > 0) {
+        sqlite3_exec(db_, "ROLLBACK TO inner_step; RELEASE inner_step", nullptr, nullptr, nullptr);
+        return;
+    }
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 }  // namespace dao::detail

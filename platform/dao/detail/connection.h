@@ -62,6 +62,9 @@ public:
 
     bool isOpen() const { return db_ != nullptr; }
     void close();
+    // The databases that use the connection; it closes when the last one lets it go.
+    void attach() { ++users_; }
+    void detach();
     bool readOnly() const { return readOnly_; }
 
     Statement prepare(const std::string& sql);
@@ -99,6 +102,7 @@ private:
     std::unordered_map<std::string, Translation> translations_;
     bool schemaLoaded_ = false;
     int transactionDepth_ = 0;
+    int users_ = 0;
 };
 
 // The engine's message for a failure, for descriptions.

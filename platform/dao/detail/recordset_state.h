@@ -16,6 +16,7 @@ namespace dao::detail {
 
 struct RecordsetState {
     std::shared_ptr<Connection> connection;
+    std::shared_ptr<const bool> databaseOpen;  // the database it came from
     SelectPlan plan;
     std::string sql;         // the translated select (rows fetched at once)
     bool keyset = false;

@@ -264,4 +264,51 @@ TEST_F(DatabaseTest, AnUpdateIsSeenAtOnceByAnotherConnection) {
     EXPECT_EQ(seen->Fields()["NoRec"].Value(), runtime::Variant(2));
 }
 
+TEST_F(DatabaseTest, AFailedStepInsideAStepUndoesOnlyItsOwnWrites) {
+    auto db = create();
+    db->RunIndivisibly([&] {
+        db->Execute("Update QMCONTROL set CODE = '2000' where TYPE = 'CODE'");
+        EXPECT_EQ(errorOf([&] {
+                      db->RunIndivisibly([&] {
+                          db->Execute("insert into QMCONTROL values ('Status', 'Open', 'S')");
+                          runtime::raise(runtime::err::InvalidCall);
+                      });
+                  }),
+                  runtime::err::InvalidCall);
+        db->RunIndivisibly([&] { db->Execute("insert into QMCONTROL values ('Status', 'Won', 'S')"); });
+    });
+    auto rows = db->CreateSnapshot("Select CODE from QMCONTROL order by CODE");
+    std::vector<std::string> codes;
+    for (; !rows->Eof(); rows->MoveNext()) codes.push_back(rows->Fields()[0].Value().asString());
+    EXPECT_EQ(codes, (std::vector<std::string>{"2000", "Won"}));
+}
+
+// Two components of one process opening one file: one connection, so one step of either holds
+// the other's writes too, and closing one leaves the other working.
+TEST_F(DatabaseTest, OpeningsOfOneFileInOneProcessShareTheirStepsAndCloseApart) {
+    create()->Close();
+    auto first = dao::OpenDatabase(file, false, false, Connect);
+    auto second = dao::OpenDatabase(folder / "." / "Quillmark.MDB", false, false, Connect);
+    EXPECT_EQ(errorOf([&] {
+                  first->RunIndivisibly([&] {
+                      second->Execute("Update QMCONTROL set CODE = '2000' where TYPE = 'CODE'");
+                      runtime::raise(runtime::err::InvalidCall);
+                  });
+              }),
+              runtime::err::InvalidCall);
+    auto kept = second->CreateSnapshot("Select CODE from QMCONTROL where TYPE = 'CODE'");
+    EXPECT_EQ(kept->Fields()[0].Value(), runtime::Variant("1000"));
+
+    auto ofFirst = first->CreateSnapshot("Select CODE from QMCONTROL");
+    first->Close();
+    EXPECT_EQ(errorOf([&] { ofFirst->MoveFirst(); }), err::ObjectInvalid);
+    EXPECT_TRUE(second->IsOpen());
+    kept->MoveFirst();
+    second->Execute("Update QMCONTROL set CODE = '3000' where TYPE = 'CODE'");
+    EXPECT_EQ(second->RecordsAffected(), 1);
+
+    // A wrong password is refused even while the file is open with the right one.
+    EXPECT_EQ(errorOf([&] { dao::OpenDatabase(file, false, false, ";pwd =Wrong12"); }), err::NotValidPassword);
+}
+
 }  // namespace

@@ -1,0 +1,33 @@
+#pragma once
+// Saves of many items in few commits, for work that is done again when it is lost (marks a later
+// pass sets anew): while one lives, the writes to a folder's store share one transaction,
+// committed every few hundred writes or every second, and when it ends. Each save still fails
+// alone, and this process's collections see every save at once. Not part of the mail client.
+//
+//   outlook::GroupedSaves grouped(*inbox);
+//   for (...) item->save();
+//   grouped.finish();
+
+#include "platform/outlook/forward.h"
+
+#include <memory>
+
+namespace outlook {
+
+class GroupedSaves {
+public:
+    explicit GroupedSaves(const Folder& folder);
+    // Commits what was saved since the last commit.
+    ~GroupedSaves();
+    GroupedSaves(const GroupedSaves&) = delete;
+    GroupedSaves& operator=(const GroupedSaves&) = delete;
+
+    // Commits what was saved, and each save commits alone again; raises when the commit fails.
+    void finish();
+
+private:
+    struct Batch;
+    std::unique_ptr<Batch> batch_;
+};
+
+}  // namespace outlook
