@@ -1,5 +1,6 @@
 #include "platform/outlook/detail/compiled_filter.h"
 
+#include "platform/outlook/detail/store_schema.h"
 #include "platform/outlook/detail/store_state.h"
 #include "platform/outlook/filter.h"
 #include "platform/outlook/item_kind.h"
@@ -65,10 +66,13 @@ private:
 
     std::string comparison(const filter::Node& node, bool required) {
         const Field field = resolve(node.field);
-        const std::string column = field.type == ValueType::Text ? "key" : "num";
+        const bool text = field.type == ValueType::Text;
+        // A long text has no key (filterKey), and is folded when it is compared.
+        const std::string column = text ? "coalesce(key, fold_case(text))" : "num";
         const SqlParameter value = literal(node.value, field.type);
         const SqlParameter fallback = literal(defaultValue(field.type), field.type);
-        if (required && field.type == ValueType::Text && node.op == filter::Operator::Equal && value != fallback) {
+        const bool keyed = text && std::get<std::string>(value).size() <= KeyedTextBytes;
+        if (required && keyed && node.op == filter::Operator::Equal && value != fallback) {
             // Only items that hold the value can match: the index of values finds them.
             indexed = true;
             parameters.insert(parameters.end(), {std::int64_t{field.scope}, field.key, value});

@@ -2,6 +2,7 @@
 // members as a JSON text), one row per property in item_props (so a filter can find items by
 // any property through an index), one row per attachment with its content.
 
+#include "platform/outlook/detail/store_schema.h"
 #include "platform/outlook/detail/store_state.h"
 
 #include "platform/outlook/item.h"
@@ -31,7 +32,7 @@ void fillValue(PropertyRow& row, ValueType type, const runtime::Variant& value) 
     if (type == ValueType::Text) {
         const std::string& text = value.asString();
         row.text = text;
-        row.key = runtime::foldCase(text);
+        row.key = filterKey(text);
         return;
     }
     double number = 0;

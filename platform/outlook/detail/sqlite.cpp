@@ -1,6 +1,7 @@
 #include "platform/outlook/detail/sqlite.h"
 
 #include "platform/runtime/error.h"
+#include "platform/runtime/text.h"
 
 namespace outlook::detail {
 
@@ -11,6 +12,18 @@ constexpr int BusyTimeoutMs = 30'000;
 [[noreturn]] void fail(sqlite3* db, std::string_view what) {
     runtime::raise(runtime::err::OperationFailed,
                    "The message store failed (" + std::string(what) + "): " + sqlite3_errmsg(db));
+}
+
+// fold_case(text): the text as filters compare it (a text too long to have a key).
+void foldCaseOf(sqlite3_context* context, int, sqlite3_value** arguments) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(arguments[0]));
+    if (!text) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const std::string folded =
+        runtime::foldCase(std::string_view(text, static_cast<std::size_t>(sqlite3_value_bytes(arguments[0]))));
+    sqlite3_result_text(context, folded.data(), static_cast<int>(folded.size()), SQLITE_TRANSIENT);
 }
 
 }  // namespace
@@ -141,6 +154,8 @@ Connection::Connection(const std::filesystem::path& file) {
     execute("PRAGMA journal_mode=WAL");
     execute("PRAGMA synchronous=FULL");
     execute("PRAGMA foreign_keys=ON");
+    sqlite3_create_function_v2(db_, "fold_case", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, foldCaseOf, nullptr,
+                               nullptr, nullptr);
     cache_ = std::make_unique<StatementCache>(db_);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/outlook/detail/sqlite.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/text.h"
 
 #include <array>
 #include <charconv>
@@ -12,7 +13,7 @@ namespace outlook::detail {
 
 namespace {
 
-constexpr int CurrentVersion = 2;
+constexpr int CurrentVersion = 3;
 
 // Every statement may run on a file that already has the table: a version 1 file has the
 // session's tables only if a session used them.
@@ -43,19 +44,6 @@ CREATE TABLE IF NOT EXISTS items (
     revision INTEGER NOT NULL,
     extras TEXT NOT NULL);
 CREATE INDEX IF NOT EXISTS items_by_folder ON items(folder_id, seq);
-CREATE TABLE IF NOT EXISTS item_props (
-    item_id INTEGER NOT NULL REFERENCES items(id) ON DELETE CASCADE,
-    scope INTEGER NOT NULL,
-    name_key TEXT NOT NULL,
-    name TEXT NOT NULL,
-    type INTEGER NOT NULL,
-    position INTEGER NOT NULL,
-    text TEXT,
-    num REAL,
-    key TEXT,
-    PRIMARY KEY (item_id, scope, name_key)) WITHOUT ROWID;
-CREATE INDEX IF NOT EXISTS item_props_by_key ON item_props(scope, name_key, key);
-CREATE INDEX IF NOT EXISTS item_props_by_num ON item_props(scope, name_key, num);
 CREATE TABLE IF NOT EXISTS attachments (
     id INTEGER PRIMARY KEY,
     item_id INTEGER NOT NULL REFERENCES items(id) ON DELETE CASCADE,
@@ -134,10 +122,41 @@ CREATE TABLE IF NOT EXISTS item_forms (
     pages TEXT NOT NULL);
 )sql";
 
+// One row per property of an item. A table with row identifiers: one without them keeps at most
+// a thousand bytes of a row on its page, so a body of 7 KB took three pages where two hold it.
+constexpr std::string_view ItemPropertyTable = R"sql(
+CREATE TABLE item_props (
+    item_id INTEGER NOT NULL REFERENCES items(id) ON DELETE CASCADE,
+    scope INTEGER NOT NULL,
+    name_key TEXT NOT NULL,
+    name TEXT NOT NULL,
+    type INTEGER NOT NULL,
+    position INTEGER NOT NULL,
+    text TEXT,
+    num REAL,
+    key TEXT);
+CREATE UNIQUE INDEX item_props_by_item ON item_props(item_id, scope, name_key);
+CREATE INDEX item_props_by_key ON item_props(scope, name_key, key);
+CREATE INDEX item_props_by_num ON item_props(scope, name_key, num);
+)sql";
+
+// The session made its own tables when it first needed them.
+void addSessionTables(Connection& db) { db.execute(SessionTables); }
+
+// The property rows had no row identifiers, and every text a key however long (KeyedTextBytes).
+void giveItemPropertiesRowIds(Connection& db) {
+    db.execute("DROP INDEX item_props_by_key; DROP INDEX item_props_by_num; "
+               "ALTER TABLE item_props RENAME TO item_props_without_rowids");
+    db.execute(ItemPropertyTable);
+    db.execute("INSERT INTO item_props SELECT item_id, scope, name_key, name, type, position, text, num, "
+               "CASE WHEN length(CAST(key AS BLOB)) > 255 THEN NULL ELSE key END "
+               "FROM item_props_without_rowids ORDER BY item_id, scope, name_key; "
+               "DROP TABLE item_props_without_rowids");
+}
+
 // The step that brings a file of version N to N + 1 is upgrades[N - 1].
-constexpr std::array<std::string_view, CurrentVersion - 1> upgrades{
-    SessionTables,  // 1: the session made its own tables when it first needed them
-};
+using Upgrade = void (*)(Connection&);
+constexpr std::array<Upgrade, CurrentVersion - 1> upgrades{addSessionTables, giveItemPropertiesRowIds};
 
 constexpr std::string_view VersionKey = "schema";
 
@@ -169,6 +188,7 @@ void recordVersion(Connection& db) {
 SchemaOutcome prepareSchema(Connection& db, const std::filesystem::path& file) {
     if (isNew(db)) {
         db.execute(MessageTables);
+        db.execute(ItemPropertyTable);
         db.execute(SessionTables);
         recordVersion(db);
         return SchemaOutcome::Created;
@@ -181,9 +201,18 @@ SchemaOutcome prepareSchema(Connection& db, const std::filesystem::path& file) {
                        std::to_string(CurrentVersion) + ").");
     }
     if (version == CurrentVersion) return SchemaOutcome::Current;
-    for (int step = version; step < CurrentVersion; ++step) db.execute(upgrades[static_cast<std::size_t>(step - 1)]);
+    for (int step = version; step < CurrentVersion; ++step) upgrades[static_cast<std::size_t>(step - 1)](db);
     recordVersion(db);
     return SchemaOutcome::Current;
+}
+
+std::optional<std::string> filterKey(std::string_view text) {
+    // Folding makes a character at most three times shorter (the Kelvin sign becomes k): a text
+    // longer than that cannot fold short enough, and a body is not folded on every save.
+    if (text.size() > 3 * KeyedTextBytes) return std::nullopt;
+    std::string key = runtime::foldCase(text);
+    if (key.size() > KeyedTextBytes) return std::nullopt;
+    return key;
 }
 
 }  // namespace outlook::detail

@@ -124,7 +124,7 @@ public:
         StoreState& state_;
         bool finished_ = false;
     };
-    static constexpr std::size_t BatchWrites = 200;
+    static constexpr std::size_t BatchWrites = 1000;
     static constexpr std::chrono::milliseconds BatchAge{1000};
 
     // Runs the step in one write transaction; a step inside another joins it.

@@ -71,6 +71,21 @@ TEST_F(FilterTest, TheGrammarSelectsTheItemsItDescribes) {
     EXPECT_EQ(inbox->count(), all.size());
 }
 
+// A text too long for the index of values is compared all the same, folded as a short one is.
+TEST_F(FilterTest, ALongTextIsFoundAsAShortOneIs) {
+    const std::string body(300, 'B');
+    ItemPtr mail = inbox->add();
+    mail->set("Subject", "Long");
+    mail->set("Body", "\xE2\x84\xAA" + body);  // the Kelvin sign folds to k
+    mail->save();
+    const std::string folded = "k" + std::string(300, 'b');
+    EXPECT_EQ(subjects("[Body] = '" + folded + "'"), Subjects{"Long"});
+    EXPECT_EQ(subjects("[Body] = '" + folded + "' and [Subject] = 'long'"), Subjects{"Long"});
+    EXPECT_EQ(subjects("[Body] > 'k'"), Subjects{"Long"});
+    EXPECT_EQ(subjects("[Body] <> ''"), Subjects{"Long"});
+    EXPECT_EQ(subjects("[Body] = 'k'"), Subjects{});
+}
+
 TEST_F(FilterTest, AFilterThatCannotBeReadOrNamesAnUnknownFieldFails) {
     struct Case {
         const char* filter;

@@ -261,7 +261,8 @@ TEST_F(MimeImportTest, AMessageWhoseMessageIdTheFolderHoldsIsPassedOverUnlessDup
 // Killed after `killedAfter` messages, an import keeps what it committed and loses no more than
 // one batch; the rerun brings in the rest, each message once, and tells this process of each.
 TEST_F(MimeImportTest, AnImportKilledMidwayKeepsItsCommittedBatchesAndARerunCompletesIt) {
-    constexpr std::size_t Messages = 260, KilledAfter = 230;
+    constexpr std::size_t Batch = outlook::detail::StoreState::BatchWrites;
+    constexpr std::size_t Messages = Batch + 60, KilledAfter = Batch + 30;
     std::ostringstream mbox;
     for (std::size_t i = 0; i < Messages; ++i) {
         mbox << "From a Mon Dec 24 10:00:00 2001\nFrom: a@example.com\nSubject: mail " << i
@@ -285,7 +286,7 @@ TEST_F(MimeImportTest, AnImportKilledMidwayKeepsItsCommittedBatchesAndARerunComp
 
     const std::size_t kept = inbox()->count();
     EXPECT_LE(kept, KilledAfter);
-    EXPECT_GE(kept, KilledAfter - outlook::detail::StoreState::BatchWrites);
+    EXPECT_GE(kept, KilledAfter - Batch);
     for (std::size_t i = 1; i <= kept; ++i) EXPECT_EQ(inbox()->item(i)->text("Subject"), "mail " + std::to_string(i - 1));
 
     std::size_t added = 0;

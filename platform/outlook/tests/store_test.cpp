@@ -1,5 +1,6 @@
 #include "platform/outlook/tests/store_fixture.h"
 
+#include "platform/outlook/detail/sqlite.h"
 #include "platform/outlook/import/item_json.h"
 #include "platform/outlook/user_properties.h"
 #include "platform/runtime/error.h"
@@ -147,6 +148,45 @@ TEST_F(StoreTest, ItemsSurviveTheConnectionUnchanged) {
     ASSERT_EQ(read->attachments()->count(), 1u);
     EXPECT_EQ(read->attachments()->item(1)->content(), (std::vector<unsigned char>{'a', 'b', 'c'}));
     EXPECT_EQ(read->get("CreationTime"), runtime::Variant(manualClock.now()));
+}
+
+// A store of the version whose property rows had no row identifiers, and a key for every text
+// however long: opened, its rows move to the table of today, the long keys go, and every item
+// reads back whole and is found by its texts.
+TEST_F(StoreTest, AnOlderStoreIsBroughtToTheRowsOfTodayWhenOpened) {
+    ItemPtr mail = savedMail("Long");
+    mail->set("Body", std::string(300, 'b'));
+    mail->save();
+    const auto file = Namespace::storeFileOf("Test");
+    {
+        detail::Connection db(file);
+        db.execute(
+            "CREATE TABLE old_props (item_id INTEGER NOT NULL REFERENCES items(id) ON DELETE CASCADE, "
+            "scope INTEGER NOT NULL, name_key TEXT NOT NULL, name TEXT NOT NULL, type INTEGER NOT NULL, "
+            "position INTEGER NOT NULL, text TEXT, num REAL, key TEXT, PRIMARY KEY (item_id, scope, name_key)) "
+            "WITHOUT ROWID; "
+            "INSERT INTO old_props SELECT item_id, scope, name_key, name, type, position, text, num, "
+            "coalesce(key, text) FROM item_props; "
+            "DROP TABLE item_props; ALTER TABLE old_props RENAME TO item_props; "
+            "CREATE INDEX item_props_by_key ON item_props(scope, name_key, key); "
+            "CREATE INDEX item_props_by_num ON item_props(scope, name_key, num); "
+            "UPDATE store_info SET value = '2' WHERE key = 'schema'");
+    }
+    auto other = reopen();
+    ItemPtr read = other->getItemFromId(mail->entryId());
+    EXPECT_EQ(read->text("Subject"), "Long");
+    EXPECT_EQ(read->text("Body"), std::string(300, 'b'));
+    const auto inbox = other->getDefaultFolder(DefaultFolder::Inbox)->items();
+    EXPECT_EQ(inbox->restrict("[Body] = '" + std::string(300, 'B') + "'")->count(), 1u);
+    EXPECT_EQ(inbox->restrict("[Subject] = 'LONG' and [UnRead] = True")->count(), 1u);
+
+    detail::Connection db(file);
+    detail::Statement key = db.prepare("SELECT rowid, key FROM item_props WHERE name_key = 'body'");
+    ASSERT_TRUE(key.step());
+    EXPECT_TRUE(key.isNull(1));
+    detail::Statement version = db.prepare("SELECT value FROM store_info WHERE key = 'schema'");
+    ASSERT_TRUE(version.step());
+    EXPECT_EQ(version.text(0), "3");
 }
 
 // A save writes only what changed since the item was read or saved; whatever changed, the item
