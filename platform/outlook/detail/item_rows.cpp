@@ -134,7 +134,7 @@ ItemPtr StoreState::item(std::int64_t id) {
     ItemPtr created = Item::create(shared_from_this(), row.integer(0), row.text(1));
     created->id_ = id;
     loadItem(*created);
-    sweep(liveItems_);
+    sweep(liveItems_, liveItemsSwept_);
     liveItems_[id] = created;
     return created;
 }
@@ -392,7 +392,7 @@ void StoreState::saveItem(Item& item) {
     item.stored_ = std::move(rows);
     item.saved_ = true;
     if (isNew) {
-        sweep(liveItems_);
+        sweep(liveItems_, liveItemsSwept_);
         liveItems_[id] = item.self();
     }
     tellCollections(before, {{isNew ? ChangeKind::Add : ChangeKind::Change, item.folderId_, id, seq}});

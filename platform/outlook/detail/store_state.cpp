@@ -125,7 +125,7 @@ FolderPtr StoreState::folder(std::int64_t id) {
     }
     folderRow(id);  // raises when the folder is gone
     auto created = std::make_shared<Folder>(shared_from_this(), id);
-    sweep(liveFolders_);
+    sweep(liveFolders_, liveFoldersSwept_);
     liveFolders_[id] = created;
     return created;
 }
@@ -135,7 +135,7 @@ ItemsPtr StoreState::items(std::int64_t folderId) {
         if (auto alive = found->second.lock()) return alive;
     }
     auto created = std::make_shared<Items>(shared_from_this(), folderId);
-    sweep(liveCollections_);
+    sweep(liveCollections_, liveCollectionsSwept_);
     liveCollections_[folderId] = created;
     return created;
 }

@@ -203,12 +203,13 @@ private:
     void checkRevision(const Item& item);
     void loadItem(Item& item);
     void writeItemRows(Item& item);
-    // Forgets the objects no one holds any more, now and then, so the maps stay small.
+    // Forgets the objects no one holds any more once a map has doubled since it was last swept:
+    // a map stays within twice what is held, and a weak entry keeps its object's memory.
     template <class Map>
-    void sweep(Map& live) {
-        if (++insertsSinceSweep_ < 256) return;
-        insertsSinceSweep_ = 0;
+    static void sweep(Map& live, std::size_t& sizeAfterSweep) {
+        if (live.size() < 2 * sizeAfterSweep + 256) return;
         std::erase_if(live, [](const auto& entry) { return entry.second.expired(); });
+        sizeAfterSweep = live.size();
     }
 
     Connection db_;
@@ -221,7 +222,7 @@ private:
     std::map<std::int64_t, std::weak_ptr<Folder>> liveFolders_;
     std::map<std::int64_t, std::weak_ptr<Items>> liveCollections_;
     std::map<std::int64_t, std::vector<Items*>> watchers_;
-    std::size_t insertsSinceSweep_ = 0;
+    std::size_t liveItemsSwept_ = 0, liveFoldersSwept_ = 0, liveCollectionsSwept_ = 0;
     int writeDepth_ = 0;
     bool batching_ = false;
     std::unique_ptr<Transaction> batch_;

@@ -71,7 +71,9 @@ std::vector<MboxMessage> mboxMessages(const fs::path& file) {
 
 // One message to read: a whole file, or one message of an mbox.
 struct MessageSource {
-    fs::path file;
+    // A string, not a path: a path keeps each of its components apart, which a list of a hundred
+    // thousand messages pays for many times over.
+    std::string file;
     bool read = false;  // for a file: the maildir's seen flag; an mbox message says it itself
     std::optional<MboxMessage> inMbox{};
     int number = 0;  // its place in the mbox
@@ -85,42 +87,45 @@ public:
         if (!fs::is_directory(path, error)) {
             addFile(path, false);
         } else if (fs::is_directory(path / "cur", error) || fs::is_directory(path / "new", error)) {
-            for (const auto& file : filesIn(path / "new")) addMessageFile(file, false);
-            for (const auto& file : filesIn(path / "cur")) addMessageFile(file, flaggedSeen(file));
+            for (auto& file : filesIn(path / "new")) addMessageFile(std::move(file), false);
+            for (auto& file : filesIn(path / "cur")) {
+                const bool seen = flaggedSeen(file);
+                addMessageFile(std::move(file), seen);
+            }
         } else {
-            for (const auto& file : filesIn(path)) addFile(file, false);
+            for (auto& file : filesIn(path)) addFile(std::move(file), false);
         }
     }
 
     const std::vector<MessageSource>& messages() const { return messages_; }
 
 private:
-    void addFile(const fs::path& file, bool read) {
-        if (!startsLikeMbox(file)) return addMessageFile(file, read);
+    void addFile(std::string file, bool read) {
+        if (!startsLikeMbox(file)) return addMessageFile(std::move(file), read);
         int number = 0;
         for (const auto& message : mboxMessages(file)) messages_.push_back({file, false, message, ++number});
     }
 
-    void addMessageFile(const fs::path& file, bool read) {
+    void addMessageFile(std::string file, bool read) {
         std::error_code error;
         if (fs::file_size(file, error) == 0 || error) {
-            report_.skip(file.string(), "byte 0", error ? error.message() : "the file is empty");
+            report_.skip(file, "byte 0", error ? error.message() : "the file is empty");
             return;
         }
-        messages_.push_back({file, read});
+        messages_.push_back({std::move(file), read});
     }
 
     // The message files of a folder in name order. A symbolic link is reported, never followed: it
     // may point out of the folder or at itself. Subfolders are passed over, as they always were.
-    std::vector<fs::path> filesIn(const fs::path& folder) {
-        std::vector<fs::path> files;
+    std::vector<std::string> filesIn(const fs::path& folder) {
+        std::vector<std::string> files;
         std::vector<fs::path> links;
         std::error_code error;
         for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
             const fs::file_status status = entry->symlink_status(error);
             if (error) break;
             if (fs::is_symlink(status)) links.push_back(entry->path());
-            else if (fs::is_regular_file(status)) files.push_back(entry->path());
+            else if (fs::is_regular_file(status)) files.push_back(entry->path().string());
             else if (!fs::is_directory(status)) report_.skip(entry->path().string(), "byte 0", "not a regular file");
         }
         if (error) report_.skip(folder.string(), "the folder", error.message());
@@ -131,8 +136,8 @@ private:
     }
 
     // The maildir flags after ":2,"; S is seen.
-    static bool flaggedSeen(const fs::path& file) {
-        const std::string name = file.filename().string();
+    static bool flaggedSeen(const std::string& file) {
+        const std::string name = fs::path(file).filename().string();
         const auto info = name.rfind(":2,");
         return info != std::string::npos && name.find('S', info + 3) != std::string::npos;
     }
@@ -157,7 +162,7 @@ public:
         try {
             readAndSave(source);
         } catch (const runtime::RuntimeError& e) {
-            report_.skip(source.file.string(), "byte 0", e.description());
+            report_.skip(source.file, "byte 0", e.description());
         }
     }
 
@@ -167,7 +172,7 @@ private:
             auto stream = openStream(source.file);
             GPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
             GPtr<GMimeMessage> message(g_mime_parser_construct_message(parser.get(), nullptr));
-            return save(message.get(), source.read, source.file.string(), "byte 0");
+            return save(message.get(), source.read, source.file, "byte 0");
         }
         const auto& [marker, start, end] = *source.inMbox;
         const std::string position = "message " + std::to_string(source.number) + " at byte " + std::to_string(marker);
@@ -177,7 +182,7 @@ private:
         // The mailbox's own mark of a message read.
         const char* status = message ? g_mime_object_get_header(GMIME_OBJECT(message.get()), "Status") : nullptr;
         const bool seen = status && std::string_view(status).find('R') != std::string_view::npos;
-        save(message.get(), seen, source.file.string(), position);
+        save(message.get(), seen, source.file, position);
     }
 
     // The mbox being read stays open while its messages follow one another.
