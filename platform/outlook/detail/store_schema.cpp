@@ -124,6 +124,8 @@ CREATE TABLE IF NOT EXISTS item_forms (
 
 // One row per property of an item. A table with row identifiers: one without them keeps at most
 // a thousand bytes of a row on its page, so a body of 7 KB took three pages where two hold it.
+// Filters find values through the keys of short texts; numbers are compared item by item, so
+// they have no index that every save would write.
 constexpr std::string_view ItemPropertyTable = R"sql(
 CREATE TABLE item_props (
     item_id INTEGER NOT NULL REFERENCES items(id) ON DELETE CASCADE,
@@ -136,14 +138,14 @@ CREATE TABLE item_props (
     num REAL,
     key TEXT);
 CREATE UNIQUE INDEX item_props_by_item ON item_props(item_id, scope, name_key);
-CREATE INDEX item_props_by_key ON item_props(scope, name_key, key);
-CREATE INDEX item_props_by_num ON item_props(scope, name_key, num);
+CREATE INDEX item_props_by_key ON item_props(scope, name_key, key) WHERE key IS NOT NULL;
 )sql";
 
 // The session made its own tables when it first needed them.
 void addSessionTables(Connection& db) { db.execute(SessionTables); }
 
-// The property rows had no row identifiers, and every text a key however long (KeyedTextBytes).
+// The property rows had no row identifiers, every text a key however long (KeyedTextBytes), and
+// numbers an index no filter used.
 void giveItemPropertiesRowIds(Connection& db) {
     db.execute("DROP INDEX item_props_by_key; DROP INDEX item_props_by_num; "
                "ALTER TABLE item_props RENAME TO item_props_without_rowids");
