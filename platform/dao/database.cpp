@@ -118,6 +118,7 @@ RecordsetPtr Database::open(std::string_view sql, bool readOnly) {
     state->databaseOpen = open_;
     state->plan = translation.select;
     state->sql = translation.sql;
+    state->texts = translation.parameters;
     state->keyset = translation.select.keyset;
     state->readOnly = readOnly || !state->keyset || c.readOnly();
     state->load();

@@ -233,6 +233,7 @@ void Recordset::find(std::string_view criteria, long after) {
             auto statement = s.connection->prepare("SELECT " + quoteName(s.plan.qualifier) + ".rowid FROM " +
                                                    s.plan.fromSql + " WHERE (" + s.plan.whereSql + ") AND (" +
                                                    condition + ")");
+            statement.bindTexts(s.texts);
             while (statement.step()) matching.insert(statement.columnInt64(0));
         }
         for (long i = after + 1; i < s.size(); ++i) {
@@ -242,8 +243,9 @@ void Recordset::find(std::string_view criteria, long after) {
             if (!found && static_cast<std::size_t>(i) >= s.loaded) {
                 // A record added through the set belongs to it whether or not the statement finds it.
                 auto one = s.connection->prepare("SELECT 1 FROM " + s.plan.fromSql + " WHERE " +
-                                                 quoteName(s.plan.qualifier) + ".rowid = ?1 AND (" + condition + ")");
-                one.bindInt64(1, key);
+                                                 quoteName(s.plan.qualifier) + ".rowid = :row AND (" + condition + ")");
+                one.bindInt64(":row", key);
+                one.bindTexts(s.texts);
                 found = one.step();
             }
             if (found) {
@@ -379,12 +381,14 @@ namespace detail {
 void RecordsetState::load() {
     if (keyset) {
         auto statement = connection->prepare(plan.keysetSql);
+        statement.bindTexts(texts);
         while (statement.step()) keys.push_back(statement.columnInt64(0));
         loaded = keys.size();
         deleted.assign(keys.size(), 0);
         live = static_cast<long>(keys.size());
     } else {
         auto statement = connection->prepare(sql);
+        statement.bindTexts(texts);
         const int count = static_cast<int>(plan.fields.size());
         while (statement.step()) {
             std::vector<Variant> row;
@@ -443,7 +447,8 @@ const std::vector<Variant>& RecordsetState::currentRow() {
     if (cachedPos != pos) {
         cached.clear();
         auto statement = connection->prepare(plan.rowSql);
-        statement.bindInt64(1, keys[static_cast<std::size_t>(pos)]);
+        statement.bindInt64(":row", keys[static_cast<std::size_t>(pos)]);
+        statement.bindTexts(texts);
         cachedMissing = !statement.step();
         if (!cachedMissing) {
             const int count = static_cast<int>(plan.fields.size());

@@ -110,6 +110,20 @@ void Statement::bindInt64(int index, std::int64_t value) {
     if (rc != SQLITE_OK) connection_->fail(rc);
 }
 
+void Statement::bindInt64(const char* name, std::int64_t value) {
+    bindInt64(sqlite3_bind_parameter_index(statement_, name), value);
+}
+
+void Statement::bindTexts(const std::vector<TextParameter>& texts) {
+    for (const auto& text : texts) {
+        const int index = sqlite3_bind_parameter_index(statement_, text.name.c_str());
+        if (index == 0) continue;  // a part of the select this statement does not hold
+        const int rc = sqlite3_bind_text(statement_, index, text.value.data(), static_cast<int>(text.value.size()),
+                                         SQLITE_TRANSIENT);
+        if (rc != SQLITE_OK) connection_->fail(rc);
+    }
+}
+
 bool Statement::step() {
     stopIfInterrupted();
     int rc = sqlite3_step(statement_);
@@ -257,6 +271,7 @@ void Connection::close() {
     for (auto& [sql, statement] : idle_) sqlite3_finalize(statement);
     idle_.clear();
     translations_.clear();
+    shapes_.clear();
     sqlite3_close_v2(db_);
     db_ = nullptr;
 }
@@ -342,6 +357,7 @@ void Connection::reloadSchema() {
     for (auto& [name, info] : tables_) retired_.push_back(info);
     tables_.clear();
     translations_.clear();
+    shapes_.clear();
     std::vector<std::string> names;
     {
         Statement list = prepare(
@@ -385,6 +401,20 @@ const Translation& Connection::translate(std::string_view sql) {
     std::string key(sql);
     if (auto it = translations_.find(key); it != translations_.end()) return it->second;
     retired_.clear();
+    if (auto select = shapeOf(sql)) {
+        auto known = shapes_.find(select->shape);
+        if (known == shapes_.end()) {
+            if (shapes_.size() >= MaxTranslations) shapes_.clear();
+            std::optional<Translation> lifted = translateWithTextParameters(sql, *this);
+            retired_.clear();
+            known = shapes_.emplace(std::move(select->shape), std::move(lifted)).first;
+        }
+        if (known->second) {
+            ofShape_ = *known->second;
+            ofShape_.parameters = textParametersOf(*select, known->second->parameters);
+            return ofShape_;
+        }
+    }
     Translation translation = detail::translate(sql, *this);
     retired_.clear();
     if (translations_.size() >= MaxTranslations) translations_.clear();

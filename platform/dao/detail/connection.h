@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,6 +34,9 @@ public:
 
     void bind(int index, const runtime::Variant& value);
     void bindInt64(int index, std::int64_t value);
+    void bindInt64(const char* name, std::int64_t value);
+    // The texts of a select (TextParameter) that this statement holds.
+    void bindTexts(const std::vector<TextParameter>& texts);
     // True while there is a row; raises on failure.
     bool step();
     int columnCount() const;
@@ -71,7 +75,8 @@ public:
     // Runs a statement without results; gives the rows changed.
     long execute(const std::string& sql);
 
-    // The dialect's statement, translated (kept for the statements used again).
+    // The dialect's statement, translated (kept for the statements used again). A select of a
+    // shape seen before (shapeOf) is not kept by its text: the translation holds until the next.
     const Translation& translate(std::string_view sql);
 
     const TableInfo* table(std::string_view name) override;
@@ -100,6 +105,10 @@ private:
     std::map<std::string, std::shared_ptr<TableInfo>> tables_;  // by upper-cased name
     std::vector<std::shared_ptr<TableInfo>> retired_;          // kept alive for a translation in progress
     std::unordered_map<std::string, Translation> translations_;
+    // Selects by their shape (shapeOf): one translation with text parameters, or none when the
+    // translation depends on a text.
+    std::unordered_map<std::string, std::optional<Translation>> shapes_;
+    Translation ofShape_;
     bool schemaLoaded_ = false;
     int transactionDepth_ = 0;
     int users_ = 0;

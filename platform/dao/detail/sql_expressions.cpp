@@ -149,6 +149,7 @@ Expr Parser::comparison(const Scope& scope) {
         std::string test = "jet_like(" + left.sql + ", " + pattern.sql + ")";
         if (negated) return combine("(NOT " + test + ")", ColumnKind::Boolean, {&left, &pattern});
         if (left.isColumn && isTextual(left.kind) && pattern.text) {
+            readATextsValue_ = true;
             const std::string prefix = likePrefix(*pattern.text);
             if (!runtime::rtrim(prefix).empty()) {
                 // The rows whose text starts with the prefix form one range of the collation,
@@ -300,9 +301,15 @@ Expr Parser::primary(const Scope& scope) {
     const Token& t = peek();
     switch (t.type) {
         case TokenType::String: {
+            const std::size_t place = pos_;
             next();
             Expr e;
-            e.sql = quoteText(t.text);
+            if (liftTexts_) {
+                e.sql = ":l" + std::to_string(place);
+                lifted_.push_back({e.sql, t.text});
+            } else {
+                e.sql = quoteText(t.text);
+            }
             e.kind = ColumnKind::Text;
             e.text = t.text;
             return e;

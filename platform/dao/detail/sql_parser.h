@@ -67,6 +67,12 @@ public:
     Translation statement();
     Expr criteria(const Scope& scope);
 
+    // Texts become parameters (TextParameter) instead of quoted literals.
+    void liftTexts() { liftTexts_ = true; }
+    const std::vector<TextParameter>& liftedTexts() const { return lifted_; }
+    // Whether the translation used what a text says, so that it holds for that text only.
+    bool readATextsValue() const { return readATextsValue_; }
+
 private:
     // Tokens.
     const Token& peek(std::size_t ahead = 0) const {
@@ -176,6 +182,9 @@ private:
     bool clauseComma_ = false;
     const Scope* current_ = nullptr;  // the scope whose columns are written unqualified
     int nesting_ = 0;
+    bool liftTexts_ = false;
+    bool readATextsValue_ = false;
+    std::vector<TextParameter> lifted_;
 };
 
 }  // namespace dao::detail::sql

@@ -325,7 +325,8 @@ Translation Parser::select(const Scope* outer) {
         plan.qualifier = source.qualifier;
         const std::string rowid = quoteName(source.qualifier) + ".rowid";
         plan.keysetSql = "SELECT " + rowid + " FROM " + fromSql + tail + orderTail + limitTail;
-        plan.rowSql = "SELECT " + list + " FROM " + fromSql + " WHERE " + rowid + " = ?1";
+        // Named: a numbered parameter after the texts of the list would share their numbers.
+        plan.rowSql = "SELECT " + list + " FROM " + fromSql + " WHERE " + rowid + " = :row";
     } else {
         for (auto& f : plan.fields) f.baseColumn.clear();
     }

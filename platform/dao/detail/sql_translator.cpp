@@ -4,6 +4,7 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/jet_errors.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace dao::detail {
@@ -19,6 +20,59 @@ std::string serialLiteral(double serial) {
 Translation translate(std::string_view sql, SchemaSource& schema) {
     sql::Parser parser(sql, schema, sql::Clause::Statement);
     return parser.statement();
+}
+
+namespace {
+
+bool isSelect(const Tokens& tokens) {
+    return tokens.error == TokenError::None && tokens.tokens.front().isWord("SELECT");
+}
+
+}  // namespace
+
+std::optional<SelectShape> shapeOf(std::string_view sql) {
+    Tokens tokens = tokenize(sql);
+    if (!isSelect(tokens)) return std::nullopt;
+    SelectShape select;
+    std::size_t from = 0;
+    for (std::size_t place = 0; place < tokens.tokens.size(); ++place) {
+        Token& token = tokens.tokens[place];
+        if (token.type != TokenType::String) continue;
+        select.shape.append(sql.substr(from, token.begin - from)).append("\x01");
+        select.texts.emplace_back(place, std::move(token.text));
+        from = token.end;
+    }
+    if (select.texts.empty()) return std::nullopt;
+    select.shape.append(sql.substr(from));
+    return select;
+}
+
+std::optional<Translation> translateWithTextParameters(std::string_view sql, SchemaSource& schema) {
+    sql::Parser parser(sql, schema, sql::Clause::Statement);
+    parser.liftTexts();
+    Translation translation = parser.statement();
+    if (translation.kind != StatementKind::Select || parser.readATextsValue()) return std::nullopt;
+    for (const auto& lifted : parser.liftedTexts()) {
+        const bool seen = std::any_of(translation.parameters.begin(), translation.parameters.end(),
+                                      [&](const TextParameter& p) { return p.name == lifted.name; });
+        if (!seen) translation.parameters.push_back(lifted);
+    }
+    // A text read as something else than a value (a name, say) is not a parameter, and the
+    // translation holds for that text only.
+    const Tokens tokens = tokenize(sql);
+    const auto texts = std::count_if(tokens.tokens.begin(), tokens.tokens.end(),
+                                     [](const Token& token) { return token.type == TokenType::String; });
+    if (static_cast<std::size_t>(texts) != translation.parameters.size()) return std::nullopt;
+    return translation;
+}
+
+std::vector<TextParameter> textParametersOf(const SelectShape& select, const std::vector<TextParameter>& shape) {
+    std::vector<TextParameter> parameters;
+    parameters.reserve(select.texts.size());
+    for (const auto& [place, text] : select.texts) parameters.push_back({":l" + std::to_string(place), text});
+    // Every text of a shape is a parameter of its translation (translateWithTextParameters).
+    if (parameters.size() != shape.size()) runtime::raise(runtime::err::JetReserved, "A select changed its shape.");
+    return parameters;
 }
 
 std::string translateCriteria(std::string_view criteria, const SelectPlan& plan, SchemaSource& schema) {

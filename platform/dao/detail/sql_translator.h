@@ -11,6 +11,7 @@
 
 #include "platform/dao/detail/schema.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,10 +43,18 @@ struct SelectPlan {
     std::string table;          // the base table as stored (keyset only)
     std::string qualifier;      // its alias, or its name when it has none (keyset only)
     std::string keysetSql;      // SELECT rowid ... in the statement's order
-    std::string rowSql;         // the fields of the row whose rowid is ?1
+    std::string rowSql;         // the fields of the row whose rowid is :row
     std::string whereSql;       // the statement's condition, "1" when none
     std::string fromSql;        // the FROM clause as emitted
     std::vector<AliasExpression> aliases;
+};
+
+// A text of a select lifted out of its statements as a named parameter (":l" and the place of its
+// token), bound wherever they run: selects that differ only in such texts share one translation
+// and one prepared statement.
+struct TextParameter {
+    std::string name;
+    std::string value;
 };
 
 struct Translation {
@@ -53,9 +62,24 @@ struct Translation {
     std::string sql;            // the SQLite statement
     SelectPlan select;          // for a select
     std::string table;          // the table a statement changes (action and DDL statements)
+    std::vector<TextParameter> parameters;
 };
 
 Translation translate(std::string_view sql, SchemaSource& schema);
+
+// A select's texts blanked out (selects of one shape differ only in their texts), and the texts by
+// the place of their tokens.
+struct SelectShape {
+    std::string shape;
+    std::vector<std::pair<std::size_t, std::string>> texts;
+};
+// None for other statements and for a select without texts.
+std::optional<SelectShape> shapeOf(std::string_view sql);
+// The select with its texts as parameters, or none when the translation depends on what a text
+// says (the fixed start of a LIKE pattern) or the statement is no select.
+std::optional<Translation> translateWithTextParameters(std::string_view sql, SchemaSource& schema);
+// The parameters of a translation with text parameters, valued with the texts of a select of its shape.
+std::vector<TextParameter> textParametersOf(const SelectShape& select, const std::vector<TextParameter>& shape);
 
 // FindFirst criteria over a keyset record set: a condition on its base table (as named in the
 // statement), where the record set's aliases are known too. Raises 3077 on a syntax error and

@@ -80,6 +80,33 @@ TEST_F(TranslatorTest, SumsCountsAndArithmeticAsTheEngineComputedThem) {
     EXPECT_EQ(text->Fields()["t"].Value(), Variant("x"));
 }
 
+// Selects that differ only in their texts share one translation; each finds by its own texts, the
+// first one read or a later one, in the condition, the list, a LIKE pattern and a FindFirst.
+TEST_F(TranslatorTest, SelectsDifferingOnlyInTheirTextsFindByTheirOwn) {
+    struct Case {
+        std::string sql;
+        Variant first;
+    } cases[] = {
+        {"Select Account & ' <' & [E-mail] & '>' from QMACCOUNT where AccountId = 'A1'", Variant("Acme <info@acme.com>")},
+        {"Select Account & ' [' & [E-mail] & ']' from QMACCOUNT where AccountId = 'A2'",
+         Variant("Brick & Co [sales@brick.org ]")},
+        {"Select Account & ' <' & [E-mail] & '>' from QMACCOUNT where AccountId = 'A2'",
+         Variant("Brick & Co <sales@brick.org >")},
+        {"Select count(*) from QMACCOUNT where Account = 'O''Neil' or Account = 'acme'", Variant(1)},
+        {"Select count(*) from QMACCOUNT where Account = 'Brick & Co' or Account = 'acme'", Variant(2)},
+        {"Select count(*) from QMACCOUNT where Account like 'Ac*'", Variant(1)},
+        {"Select count(*) from QMACCOUNT where Account like 'Br*'", Variant(1)},
+        {"Select count(*) from QMACCOUNT where Account like 'Zz*'", Variant(0)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(first(c.sql), c.first) << c.sql;
+
+    for (const char* account : {"Acme", "Brick & Co"}) {
+        auto rows = db->CreateDynaset(std::string("Select * from QMACCOUNT where Account <> '") + account + "'");
+        rows->FindFirst("AccountId = 'A1'");
+        EXPECT_EQ(rows->NoMatch(), std::string(account) == "Acme") << account;
+    }
+}
+
 TEST_F(TranslatorTest, JoinsByCommaInAndOrderByDesc) {
     EXPECT_EQ(count("Select * from QMOPPORTUNITY, QMACCOUNT where QMOPPORTUNITY.Accountid = QMACCOUNT.AccountId"), 3);
     auto joined = db->CreateSnapshot(
