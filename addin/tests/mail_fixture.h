@@ -32,7 +32,8 @@ public:
 
     outlook::SessionUser& session() { return *session_; }
     outlook::FolderPtr inbox() const;
-    // The database as another program sees it.
+    // The installation's database, for the rows a test puts in and reads back (in this process it
+    // shares the add-in's connection; tests that need another program fork one).
     dao::Database& database() { return *database_; }
 
     void addAccount(const std::string& id, const std::string& name, const std::vector<std::string>& emails);

@@ -254,7 +254,8 @@ TEST_F(DatabaseTest, AnIndivisibleStepIsUndoneWhenItFails) {
 
 TEST_F(DatabaseTest, AnUpdateIsSeenAtOnceByAnotherConnection) {
     auto db = create();
-    auto other = dao::OpenDatabase(file, false, false, Connect);
+    // Read-only: a connection of its own, where a second opening for writing would share the first's.
+    auto other = dao::OpenDatabase(file, false, true, Connect);
     auto rs = db->CreateDynaset("Select * from QMCONTROL where 1 = 2");
     rs->AddNew();
     rs->Fields()["TYPE"] = "Status";
