@@ -13,16 +13,38 @@
 
 namespace qm {
 
+namespace {
+
+bool recorded(const outlook::Item& item) {
+    return runtime::toText(item.userProperties()->value(common::mark::Processed)) == "1";
+}
+
+bool readUnrecorded(const outlook::Item& item) {
+    return !recorded(item) && item.objectClass() == outlook::ObjectClass::Mail && !runtime::toBoolean(item.get("UnRead"));
+}
+
+}  // namespace
+
 MailMarks inboxMarks(const outlook::Namespace& store) {
+    const auto inbox = store.getDefaultFolder(outlook::DefaultFolder::Inbox);
     MailMarks marks;
-    store.getDefaultFolder(outlook::DefaultFolder::Inbox)->items()->forEach([&](const outlook::ItemPtr& item) {
+    if (inbox->fieldType(common::mark::ProcessLater) && inbox->fieldType(common::mark::Processed)) {
+        // Counted by the store's filters; only the read items are read one by one.
+        const auto items = inbox->items();
+        marks.mails = items->count();
+        marks.markedForLater = items->restrict("[" + std::string(common::mark::ProcessLater) + "] = '1'")->count();
+        marks.recorded = items->restrict("[" + std::string(common::mark::Processed) + "] = '1'")->count();
+        items->restrict("[UnRead] = False")->forEach([&](const outlook::ItemPtr& item) {
+            if (readUnrecorded(*item)) ++marks.readUnrecorded;
+        });
+        return marks;
+    }
+    // A folder that never saw the marks cannot filter by them.
+    inbox->items()->forEach([&](const outlook::ItemPtr& item) {
         ++marks.mails;
-        const auto properties = item->userProperties();
-        if (runtime::toText(properties->value(common::mark::ProcessLater)) == "1") ++marks.markedForLater;
-        const bool recorded = runtime::toText(properties->value(common::mark::Processed)) == "1";
-        if (recorded) ++marks.recorded;
-        else if (item->objectClass() == outlook::ObjectClass::Mail && !runtime::toBoolean(item->get("UnRead")))
-            ++marks.readUnrecorded;
+        if (runtime::toText(item->userProperties()->value(common::mark::ProcessLater)) == "1") ++marks.markedForLater;
+        if (recorded(*item)) ++marks.recorded;
+        else if (readUnrecorded(*item)) ++marks.readUnrecorded;
     });
     return marks;
 }

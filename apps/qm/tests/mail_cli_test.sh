@@ -63,4 +63,12 @@ check "the attachment row of the received file" holds "$files" '^prices.txt	pric
 
 items=$(q items Inbox --full)
 check "the mails stay unread and carry their marks" test "$(printf '%s\n' "$items" | grep -c 'ORVAKPROCESSED.*1')" -eq 2
+
+# Mail read before it came is no work for Process Mails, and the summary says so.
+mkdir -p "$root/read-box/new" "$root/read-box/cur" "$root/read-box/tmp"
+cp "$root/from-stranger.eml" "$root/read-box/cur/1.eml:2,S"
+sed -i 's/^Subject: Hello/Subject: Seen before/' "$root/read-box/cur/1.eml:2,S"
+out=$(q outlook deliver "$root/read-box" process-mails 2>&1)
+check "the read mail is told: $out" holds "$out" \
+  'The Inbox holds 3 mails: 0 marked to be recorded later, 2 recorded. 1 read mail is not recorded: Process Mails takes unread mail'
 exit $fail
