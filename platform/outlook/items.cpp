@@ -26,8 +26,11 @@ std::string Items::whereClause() const {
     return where;
 }
 
-void Items::bindFilters(detail::Statement& statement, int first) const {
-    for (const auto& filter : filters_) first = detail::bindParameters(statement, first, *filter);
+int Items::bindWhere(detail::Statement& statement) const {
+    statement.bind(1, folderId_);
+    int next = 2;
+    for (const auto& filter : filters_) next = detail::bindParameters(statement, next, *filter);
+    return next;
 }
 
 const std::vector<Items::Entry>& Items::entries() const {
@@ -35,8 +38,7 @@ const std::vector<Items::Entry>& Items::entries() const {
     if (knownVersion_ == version) return entries_;
     entries_.clear();
     detail::Statement statement = state_->db().prepare("SELECT i.seq, i.id" + whereClause() + " ORDER BY i.seq");
-    statement.bind(1, folderId_);
-    bindFilters(statement, 2);
+    bindWhere(statement);
     while (statement.step()) entries_.push_back({statement.integer(0), statement.integer(1)});
     knownVersion_ = version;
     return entries_;
@@ -45,10 +47,7 @@ const std::vector<Items::Entry>& Items::entries() const {
 bool Items::matches(std::int64_t itemId) const {
     if (filters_.empty()) return true;
     detail::Statement statement = state_->db().prepare("SELECT 1" + whereClause() + " AND i.id = ?");
-    statement.bind(1, folderId_);
-    int at = 2;
-    for (const auto& filter : filters_) at = detail::bindParameters(statement, at, *filter);
-    statement.bind(at, itemId);
+    statement.bind(bindWhere(statement), itemId);
     return statement.step();
 }
 
@@ -113,10 +112,7 @@ void Items::forEach(const std::function<void(const ItemPtr&)>& visit) const {
         {
             detail::Statement statement =
                 state_->db().prepare("SELECT i.id, i.seq" + whereClause() + " AND i.seq > ? ORDER BY i.seq LIMIT 1");
-            statement.bind(1, folderId_);
-            int at = 2;
-            for (const auto& filter : filters_) at = detail::bindParameters(statement, at, *filter);
-            statement.bind(at, lastSeq);
+            statement.bind(bindWhere(statement), lastSeq);
             if (!statement.step()) return;
             id = statement.integer(0);
             lastSeq = statement.integer(1);

@@ -71,7 +71,8 @@ private:
     const std::vector<Entry>& entries() const;
     bool matches(std::int64_t itemId) const;
     std::string whereClause() const;
-    void bindFilters(detail::Statement& statement, int first) const;
+    // Binds the folder and the filters' values of whereClause(); gives the next parameter's number.
+    int bindWhere(detail::Statement& statement) const;
 
     detail::StatePtr state_;
     std::int64_t folderId_;

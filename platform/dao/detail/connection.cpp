@@ -407,11 +407,13 @@ const Translation& Connection::translate(std::string_view sql) {
             if (shapes_.size() >= MaxTranslations) shapes_.clear();
             std::optional<Translation> lifted = translateWithTextParameters(sql, *this);
             retired_.clear();
+            // A text that is not a parameter holds the translation to itself.
+            if (lifted && lifted->parameters.size() != select->texts.size()) lifted.reset();
             known = shapes_.emplace(std::move(select->shape), std::move(lifted)).first;
         }
         if (known->second) {
             ofShape_ = *known->second;
-            ofShape_.parameters = textParametersOf(*select, known->second->parameters);
+            ofShape_.parameters = textParametersOf(*select);
             return ofShape_;
         }
     }

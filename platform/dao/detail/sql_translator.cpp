@@ -57,21 +57,13 @@ std::optional<Translation> translateWithTextParameters(std::string_view sql, Sch
                                       [&](const TextParameter& p) { return p.name == lifted.name; });
         if (!seen) translation.parameters.push_back(lifted);
     }
-    // A text read as something else than a value (a name, say) is not a parameter, and the
-    // translation holds for that text only.
-    const Tokens tokens = tokenize(sql);
-    const auto texts = std::count_if(tokens.tokens.begin(), tokens.tokens.end(),
-                                     [](const Token& token) { return token.type == TokenType::String; });
-    if (static_cast<std::size_t>(texts) != translation.parameters.size()) return std::nullopt;
     return translation;
 }
 
-std::vector<TextParameter> textParametersOf(const SelectShape& select, const std::vector<TextParameter>& shape) {
+std::vector<TextParameter> textParametersOf(const SelectShape& select) {
     std::vector<TextParameter> parameters;
     parameters.reserve(select.texts.size());
     for (const auto& [place, text] : select.texts) parameters.push_back({":l" + std::to_string(place), text});
-    // Every text of a shape is a parameter of its translation (translateWithTextParameters).
-    if (parameters.size() != shape.size()) runtime::raise(runtime::err::JetReserved, "A select changed its shape.");
     return parameters;
 }
 

@@ -76,10 +76,12 @@ struct SelectShape {
 // None for other statements and for a select without texts.
 std::optional<SelectShape> shapeOf(std::string_view sql);
 // The select with its texts as parameters, or none when the translation depends on what a text
-// says (the fixed start of a LIKE pattern) or the statement is no select.
+// says (the fixed start of a LIKE pattern) or the statement is no select. A text the translation
+// reads as something else than a value (a name, say) is no parameter: the caller compares the
+// parameters with the texts of the shape.
 std::optional<Translation> translateWithTextParameters(std::string_view sql, SchemaSource& schema);
 // The parameters of a translation with text parameters, valued with the texts of a select of its shape.
-std::vector<TextParameter> textParametersOf(const SelectShape& select, const std::vector<TextParameter>& shape);
+std::vector<TextParameter> textParametersOf(const SelectShape& select);
 
 // FindFirst criteria over a keyset record set: a condition on its base table (as named in the
 // statement), where the record set's aliases are known too. Raises 3077 on a syntax error and

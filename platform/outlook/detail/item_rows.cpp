@@ -188,7 +188,8 @@ void StoreState::loadItem(Item& item) {
         props.bind(1, item.id_);
         while (props.step()) {
             const std::string name = props.text(1);
-            item.stored_->properties[{static_cast<int>(props.integer(0)), props.text(5)}] =
+            const std::string key = props.text(5);  // the name folded
+            item.stored_->properties[{static_cast<int>(props.integer(0)), key}] =
                 PropertyRow{name,
                             static_cast<int>(props.integer(2)),
                             static_cast<int>(props.integer(6)),
@@ -196,7 +197,6 @@ void StoreState::loadItem(Item& item) {
                             optionalColumn(props, 4, &Statement::real),
                             optionalColumn(props, 7, &Statement::text)};
             if (props.integer(0) == 0) {
-                const std::string key = runtime::foldCase(name);
                 if (derivedNames().contains(key)) continue;
                 item.values_[key] = readValue(props, 3, static_cast<ValueType>(props.integer(2)));
             } else {

@@ -151,7 +151,7 @@ void giveItemPropertiesRowIds(Connection& db) {
                "ALTER TABLE item_props RENAME TO item_props_without_rowids");
     db.execute(ItemPropertyTable);
     db.execute("INSERT INTO item_props SELECT item_id, scope, name_key, name, type, position, text, num, "
-               "CASE WHEN length(CAST(key AS BLOB)) > 255 THEN NULL ELSE key END "
+               "CASE WHEN length(CAST(key AS BLOB)) > " + std::to_string(KeyedTextBytes) + " THEN NULL ELSE key END "
                "FROM item_props_without_rowids ORDER BY item_id, scope, name_key; "
                "DROP TABLE item_props_without_rowids");
 }

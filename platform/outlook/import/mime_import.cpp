@@ -186,7 +186,7 @@ private:
     }
 
     // The mbox being read stays open while its messages follow one another.
-    GMimeStream* mbox(const fs::path& file) {
+    GMimeStream* mbox(const std::string& file) {
         if (!mbox_ || mboxFile_ != file) {
             mbox_ = openStream(file);
             mboxFile_ = file;
@@ -217,7 +217,7 @@ private:
     ImportReport& report_;
     std::unordered_set<std::string> held_;
     GPtr<GMimeStream> mbox_;
-    fs::path mboxFile_;
+    std::string mboxFile_;
 };
 
 }  // namespace
