@@ -140,20 +140,49 @@ std::string rtrim(std::string_view text) {
 
 std::string trim(std::string_view text) { return rtrim(ltrim(text)); }
 
+namespace {
+
+// ASCII letters change case alone in the root locale: most texts never need the conversion to
+// UTF-16 and back.
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c; }
+
+std::string mapAscii(std::string_view text, char (*map)(char)) {
+    std::string out(text);
+    for (char& c : out) c = map(c);
+    return out;
+}
+
+}  // namespace
+
 // The root locale: the user's language never changes the case of a name (no Turkish dotless i).
 std::string ucase(std::string_view text) {
+    if (isAscii(text)) return mapAscii(text, asciiUpper);
     return mapWellFormed(text, [](icu::UnicodeString& s) -> auto& { return s.toUpper(icu::Locale::getRoot()); });
 }
 
 std::string lcase(std::string_view text) {
+    if (isAscii(text)) return mapAscii(text, asciiLower);
     return mapWellFormed(text, [](icu::UnicodeString& s) -> auto& { return s.toLower(icu::Locale::getRoot()); });
 }
 
 std::string foldCase(std::string_view text) {
+    if (isAscii(text)) return mapAscii(text, asciiLower);
     return mapWellFormed(text, [](icu::UnicodeString& s) -> auto& { return s.foldCase(U_FOLD_CASE_DEFAULT); });
 }
 
-bool equalsNoCase(std::string_view a, std::string_view b) { return a == b || foldCase(a) == foldCase(b); }
+bool equalsNoCase(std::string_view a, std::string_view b) {
+    if (a == b) return true;
+    if (isAscii(a) && isAscii(b)) {
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return asciiLower(x) == asciiLower(y); });
+    }
+    return foldCase(a) == foldCase(b);
+}
 
 int compareNoCase(std::string_view a, std::string_view b) {
     // UTF-8 byte order is code point order.

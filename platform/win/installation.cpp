@@ -5,6 +5,8 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace win {
@@ -37,14 +39,22 @@ bool isValidComponent(std::string_view part) {
 }
 
 // The entry of an existing folder that matches the name without regard to case; the exact name wins.
+// A name that is not there is looked for in every entry of the folder, read as plain names.
 fs::path matchEntry(const fs::path& folder, const std::string& name) {
-    std::error_code ec;
-    if (fs::exists(folder / name, ec)) return folder / name;
-    if (!fs::is_directory(folder, ec)) return folder / name;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        if (runtime::equalsNoCase(entry.path().filename().string(), name)) return entry.path();
+    fs::path exact = folder / name;
+    struct stat found {};
+    if (::stat(exact.c_str(), &found) == 0) return exact;
+    DIR* entries = ::opendir(folder.c_str());
+    if (!entries) return exact;
+    fs::path matched = exact;
+    while (const dirent* entry = ::readdir(entries)) {
+        if (runtime::equalsNoCase(entry->d_name, name)) {
+            matched = folder / entry->d_name;
+            break;
+        }
     }
-    return folder / name;
+    ::closedir(entries);
+    return matched;
 }
 
 }  // namespace

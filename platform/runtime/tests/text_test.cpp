@@ -64,6 +64,7 @@ TEST(Text, ComparisonWithoutCaseFolds) {
         {"abc", "ABD", -1},
         {"Zeta", "alpha", 1},
         {"ab", "AB ", -1},
+        {"\u212A", "k", 0},  // the Kelvin sign folds to an ASCII letter
     };
     for (const Case& c : cases) {
         EXPECT_EQ(compareNoCase(c.a, c.b), c.order) << c.a << " ~ " << c.b;
