@@ -5,26 +5,90 @@
 #include "platform/runtime/format.h"
 #include "platform/runtime/locale.h"
 #include "platform/win/clock.h"
+#include "platform/win/installation.h"
 
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
+#include <list>
+#include <mutex>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace common {
+
+namespace {
+
+// The log files a process writes stay open while it writes them, a few at a time: a pass over
+// many mails writes lines to the same two. Each line is one write at the end of the file, so the
+// lines of several processes never mix; a file deleted meanwhile is opened anew.
+class OpenLogs {
+public:
+    ~OpenLogs() {
+        for (const auto& [key, descriptor] : open_) ::close(descriptor);
+    }
+
+    void append(std::string_view windowsPath, const std::string& text) {
+        const std::lock_guard lock(mutex_);
+        std::string key = win::installation().root().string() + '\n' + std::string(windowsPath);
+        int descriptor = find(key);
+        if (descriptor < 0) {
+            descriptor = open(windowsPath);
+            if (descriptor < 0) return;
+            if (open_.size() == Kept) {
+                ::close(open_.back().second);
+                open_.pop_back();
+            }
+            open_.emplace_front(std::move(key), descriptor);
+        }
+        [[maybe_unused]] const auto written = ::write(descriptor, text.data(), text.size());
+    }
+
+private:
+    static constexpr std::size_t Kept = 8;
+
+    // The open file of the key, unless it has been deleted since it was opened.
+    int find(const std::string& key) {
+        for (auto at = open_.begin(); at != open_.end(); ++at) {
+            if (at->first != key) continue;
+            struct stat status {};
+            if (::fstat(at->second, &status) == 0 && status.st_nlink > 0) return at->second;
+            ::close(at->second);
+            open_.erase(at);
+            return -1;
+        }
+        return -1;
+    }
+
+    static int open(std::string_view windowsPath) {
+        try {
+            const std::filesystem::path file = hostPath(windowsPath);
+            std::error_code ignored;
+            if (!std::filesystem::is_directory(file.parent_path(), ignored)) return -1;
+            return ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+        } catch (const runtime::RuntimeError&) {
+            return -1;
+        }
+    }
+
+    std::mutex mutex_;
+    std::list<std::pair<std::string, int>> open_;  // the latest opened first
+};
+
+OpenLogs& openLogs() {
+    static OpenLogs logs;
+    return logs;
+}
+
+}  // namespace
 
 std::string datedLogName(std::string_view drive, std::string_view letters) {
     return std::string(drive) + "\\" + std::string(letters) + runtime::format(win::now(), "yymmdd") + ".LOG";
 }
 
 void appendLine(std::string_view windowsPath, std::string_view line) {
-    try {
-        const std::filesystem::path file = hostPath(windowsPath);
-        std::error_code ignored;
-        if (!std::filesystem::is_directory(file.parent_path(), ignored)) return;
-        std::ofstream out(file, std::ios::binary | std::ios::app);
-        if (!out) return;
-        out << line << "\r\n";
-    } catch (const runtime::RuntimeError&) {
-    }
+    openLogs().append(windowsPath, std::string(line) + "\r\n");
 }
 
 void writeDatedLog(std::string_view drive, std::string_view letters, std::string_view message) {
