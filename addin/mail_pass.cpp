@@ -57,6 +57,29 @@ void teachLaterField(const outlook::Folder& folder) {
 // the walk follows the collection's new size: a filtered collection that shrank is filtered again
 // and walked from the start, one that grew is walked on; a whole folder that changed is walked
 // again from the start.
+// A mark for later that a crash takes is set again by the next pass, and the mail is unread all
+// the same: those marks need not reach the disk one by one. The marks of a recorded mail are
+// committed one by one, after its rows, but reach the disk together: a power failure that takes
+// the last of them leaves rows the next pass finds and puts the marks back from.
+class PassSaves {
+public:
+    PassSaves(const outlook::Folder& folder, bool markOnly) {
+        if (markOnly) {
+            grouped_.emplace(folder);
+        } else {
+            lateSynced_.emplace(folder);
+        }
+    }
+    void finish() {
+        if (grouped_) grouped_->finish();
+        if (lateSynced_) lateSynced_->finish();
+    }
+
+private:
+    std::optional<outlook::GroupedSaves> grouped_;
+    std::optional<outlook::LateSyncedSaves> lateSynced_;
+};
+
 void walk(const MailPassContext& context, outlook::ItemsPtr items, const std::function<outlook::ItemsPtr()>& collect) {
     std::size_t count = items->count();
     for (std::size_t position = 1; position <= count;) {
@@ -93,7 +116,9 @@ void fallBack(const outlook::FolderPtr& folder, MailPassContext context, int err
         context.kind = MailPass::Command;
         context.markOnly = false;
     }
+    PassSaves saves(*folder, context.markOnly);
     walk(context, folder->items(), [&] { return folder->items(); });
+    saves.finish();
 }
 
 // The folder's names go into the context, for the lines the pass writes.
@@ -114,12 +139,9 @@ void walkFolder(const outlook::FolderPtr& folder, MailPassContext& context) {
         fallBack(folder, context, error.number());
         return;
     }
-    // A mark for later that a crash takes is set again by the next pass, and the mail is unread
-    // all the same: the marks need not reach the disk one by one.
-    std::optional<outlook::GroupedSaves> grouped;
-    if (context.markOnly) grouped.emplace(*folder);
+    PassSaves saves(*folder, context.markOnly);
     walk(context, filtered, [&] { return folder->items()->restrict(filter); });
-    if (grouped) grouped->finish();
+    saves.finish();
 }
 
 }  // namespace
