@@ -192,6 +192,27 @@ INSTANTIATE_TEST_SUITE_P(
                                "-1", runtime::Variant("2147483647")}),
     [](const auto& info) { return info.param.name; });
 
+TEST_F(FoundationTest, ACodeDrawnInsideAStepIsPartOfIt) {
+    auto database = createDatabase();
+    database->Execute("Delete * from QMCONTROL where TYPE = 'CODE'");
+    database->Execute("Insert into QMCONTROL (TYPE, [Value], CODE) values ('CODE', 'UNIQ', '2147483646')");
+    // A step that fails after its draw takes the code back with it.
+    EXPECT_THROW(database->RunIndivisibly([&] {
+        EXPECT_EQ(newUniqueCode(database.get()), "2147483647");
+        runtime::raise(runtime::err::OperationFailed);
+    }),
+                 runtime::RuntimeError);
+    // A draw that fails inside a step leaves the step's own writes, and the step goes on.
+    database->RunIndivisibly([&] {
+        EXPECT_EQ(newUniqueCode(database.get()), "2147483647");
+        database->Execute("Insert into QMCONTROL (TYPE, [Value], CODE) values ('Status', 'Won', 'S')");
+        EXPECT_EQ(newUniqueCode(database.get()), "-1");
+    });
+    EXPECT_FALSE(database->CreateSnapshot("Select * From QMCONTROL where TYPE = 'Status'")->Eof());
+    EXPECT_EQ(database->CreateSnapshot("Select * From QMCONTROL where TYPE = 'CODE'")->Fields()["Code"].Value(),
+              runtime::Variant("2147483647"));
+}
+
 TEST_F(FoundationTest, WithoutADatabaseTheGeneratorGivesMinusOne) {
     EXPECT_EQ(QMQuill(Component::MailAddin).newUniqueCode(), "-1");
     EXPECT_FALSE(isCode("-1"));

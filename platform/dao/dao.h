@@ -252,6 +252,8 @@ public:
     // the outer one; when it fails, only its own writes are undone. The databases of a process on
     // one file share their steps, as the databases of one workspace do.
     void RunIndivisibly(const std::function<void()>& step);
+    // Whether a step of RunIndivisibly runs on this file in this process. Not part of DAO.
+    bool InIndivisibleStep() const;
 
     // How the engine would run a statement of the dialect: one line per step of its plan
     // ("SEARCH TABLE QMAUDIT USING INDEX ..."). For tests and benchmarks; not part of DAO.

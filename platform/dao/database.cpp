@@ -118,7 +118,7 @@ RecordsetPtr Database::open(std::string_view sql, bool readOnly) {
     state->databaseOpen = open_;
     state->plan = translation.select;
     state->sql = translation.sql;
-    state->texts = translation.parameters;
+    state->literals = translation.parameters;
     state->keyset = translation.select.keyset;
     state->readOnly = readOnly || !state->keyset || c.readOnly();
     state->load();
@@ -159,6 +159,8 @@ void Database::RunIndivisibly(const std::function<void()>& step) {
     }
     c.commit();
 }
+
+bool Database::InIndivisibleStep() const { return connection().transactionDepth() > 0; }
 
 std::vector<std::string> Database::QueryPlan(std::string_view sql) {
     auto& c = connection();

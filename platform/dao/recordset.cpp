@@ -233,7 +233,7 @@ void Recordset::find(std::string_view criteria, long after) {
             auto statement = s.connection->prepare("SELECT " + quoteName(s.plan.qualifier) + ".rowid FROM " +
                                                    s.plan.fromSql + " WHERE (" + s.plan.whereSql + ") AND (" +
                                                    condition + ")");
-            statement.bindTexts(s.texts);
+            statement.bindLiterals(s.literals);
             while (statement.step()) matching.insert(statement.columnInt64(0));
         }
         for (long i = after + 1; i < s.size(); ++i) {
@@ -245,7 +245,7 @@ void Recordset::find(std::string_view criteria, long after) {
                 auto one = s.connection->prepare("SELECT 1 FROM " + s.plan.fromSql + " WHERE " +
                                                  quoteName(s.plan.qualifier) + ".rowid = :row AND (" + condition + ")");
                 one.bindInt64(":row", key);
-                one.bindTexts(s.texts);
+                one.bindLiterals(s.literals);
                 found = one.step();
             }
             if (found) {
@@ -381,14 +381,14 @@ namespace detail {
 void RecordsetState::load() {
     if (keyset) {
         auto statement = connection->prepare(plan.keysetSql);
-        statement.bindTexts(texts);
+        statement.bindLiterals(literals);
         while (statement.step()) keys.push_back(statement.columnInt64(0));
         loaded = keys.size();
         deleted.assign(keys.size(), 0);
         live = static_cast<long>(keys.size());
     } else {
         auto statement = connection->prepare(sql);
-        statement.bindTexts(texts);
+        statement.bindLiterals(literals);
         const int count = static_cast<int>(plan.fields.size());
         while (statement.step()) {
             std::vector<Variant> row;
@@ -448,7 +448,7 @@ const std::vector<Variant>& RecordsetState::currentRow() {
         cached.clear();
         auto statement = connection->prepare(plan.rowSql);
         statement.bindInt64(":row", keys[static_cast<std::size_t>(pos)]);
-        statement.bindTexts(texts);
+        statement.bindLiterals(literals);
         cachedMissing = !statement.step();
         if (!cachedMissing) {
             const int count = static_cast<int>(plan.fields.size());

@@ -11,12 +11,24 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 namespace dao::detail {
 
 namespace {
+
+// The whole number SQLite reads in a literal without a point or an exponent, when it fits.
+std::optional<std::int64_t> wholeNumberOf(const std::string& text) {
+    if (text.find_first_of(".eE") != std::string::npos) return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (errno == ERANGE || end == text.c_str() || *end != '\0') return std::nullopt;
+    return value;
+}
 
 namespace err = runtime::err;
 using runtime::raise;
@@ -114,12 +126,19 @@ void Statement::bindInt64(const char* name, std::int64_t value) {
     bindInt64(sqlite3_bind_parameter_index(statement_, name), value);
 }
 
-void Statement::bindTexts(const std::vector<TextParameter>& texts) {
-    for (const auto& text : texts) {
-        const int index = sqlite3_bind_parameter_index(statement_, text.name.c_str());
+void Statement::bindLiterals(const std::vector<LiteralParameter>& literals) {
+    for (const auto& literal : literals) {
+        const int index = sqlite3_bind_parameter_index(statement_, literal.name.c_str());
         if (index == 0) continue;  // a part of the select this statement does not hold
-        const int rc = sqlite3_bind_text(statement_, index, text.value.data(), static_cast<int>(text.value.size()),
-                                         SQLITE_TRANSIENT);
+        const std::string& value = literal.value;
+        int rc = SQLITE_OK;
+        if (!literal.number) {
+            rc = sqlite3_bind_text(statement_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+        } else if (const auto whole = wholeNumberOf(value)) {
+            rc = sqlite3_bind_int64(statement_, index, *whole);
+        } else {
+            rc = sqlite3_bind_double(statement_, index, std::strtod(value.c_str(), nullptr));
+        }
         if (rc != SQLITE_OK) connection_->fail(rc);
     }
 }
@@ -402,25 +421,36 @@ const Translation& Connection::translate(std::string_view sql) {
     if (auto it = translations_.find(key); it != translations_.end()) return it->second;
     retired_.clear();
     if (auto select = shapeOf(sql)) {
-        auto known = shapes_.find(select->shape);
-        if (known == shapes_.end()) {
-            if (shapes_.size() >= MaxTranslations) shapes_.clear();
-            std::optional<Translation> lifted = translateWithTextParameters(sql, *this);
-            retired_.clear();
-            // A text that is not a parameter holds the translation to itself.
-            if (lifted && lifted->parameters.size() != select->texts.size()) lifted.reset();
-            known = shapes_.emplace(std::move(select->shape), std::move(lifted)).first;
-        }
-        if (known->second) {
-            ofShape_ = *known->second;
-            ofShape_.parameters = textParametersOf(*select);
-            return ofShape_;
+        // The numbers too when every one is a value; else the texts alone.
+        for (const bool numbers : {true, false}) {
+            if (numbers && select->numbers.empty()) continue;
+            if (!numbers && select->texts.empty()) continue;
+            if (const Translation* shared = ofShape(numbers ? select->withNumbers : select->ofTexts, sql, numbers,
+                                                    select->texts.size() + (numbers ? select->numbers.size() : 0))) {
+                ofShape_ = *shared;
+                ofShape_.parameters = literalParametersOf(*select, numbers);
+                return ofShape_;
+            }
         }
     }
     Translation translation = detail::translate(sql, *this);
     retired_.clear();
     if (translations_.size() >= MaxTranslations) translations_.clear();
     return translations_.emplace(std::move(key), std::move(translation)).first->second;
+}
+
+const Translation* Connection::ofShape(const std::string& shape, std::string_view sql, bool numbers,
+                                       std::size_t literals) {
+    auto known = shapes_.find(shape);
+    if (known == shapes_.end()) {
+        if (shapes_.size() >= MaxTranslations) shapes_.clear();
+        std::optional<Translation> lifted = translateWithLiteralParameters(sql, *this, numbers);
+        retired_.clear();
+        // A literal that is not a parameter holds the translation to itself.
+        if (lifted && lifted->parameters.size() != literals) lifted.reset();
+        known = shapes_.emplace(shape, std::move(lifted)).first;
+    }
+    return known->second ? &*known->second : nullptr;
 }
 
 // A step inside a step is a savepoint: when it fails, its own writes go and the outer step's stay.

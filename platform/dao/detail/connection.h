@@ -35,8 +35,8 @@ public:
     void bind(int index, const runtime::Variant& value);
     void bindInt64(int index, std::int64_t value);
     void bindInt64(const char* name, std::int64_t value);
-    // The texts of a select (TextParameter) that this statement holds.
-    void bindTexts(const std::vector<TextParameter>& texts);
+    // The literals of a select (LiteralParameter) that this statement holds.
+    void bindLiterals(const std::vector<LiteralParameter>& literals);
     // True while there is a row; raises on failure.
     bool step();
     int columnCount() const;
@@ -98,6 +98,9 @@ public:
 private:
     friend class Statement;
     void giveBack(sqlite3_stmt* statement);
+    // The translation shared by the selects of a shape, made from this one when it is the first;
+    // none when a literal of the shape shapes the translation.
+    const Translation* ofShape(const std::string& shape, std::string_view sql, bool numbers, std::size_t literals);
 
     sqlite3* db_ = nullptr;
     bool readOnly_ = false;
@@ -105,8 +108,8 @@ private:
     std::map<std::string, std::shared_ptr<TableInfo>> tables_;  // by upper-cased name
     std::vector<std::shared_ptr<TableInfo>> retired_;          // kept alive for a translation in progress
     std::unordered_map<std::string, Translation> translations_;
-    // Selects by their shape (shapeOf): one translation with text parameters, or none when the
-    // translation depends on a text.
+    // Selects by their shape (shapeOf): one translation with literal parameters, or none when the
+    // translation depends on a literal.
     std::unordered_map<std::string, std::optional<Translation>> shapes_;
     Translation ofShape_;
     bool schemaLoaded_ = false;

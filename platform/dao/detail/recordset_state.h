@@ -19,7 +19,7 @@ struct RecordsetState {
     std::shared_ptr<const bool> databaseOpen;  // the database it came from
     SelectPlan plan;
     std::string sql;         // the translated select (rows fetched at once)
-    std::vector<TextParameter> texts;  // bound in every statement made from the plan
+    std::vector<LiteralParameter> literals;  // bound in every statement made from the plan
     bool keyset = false;
     bool readOnly = true;
     bool closed = false;

@@ -306,7 +306,7 @@ Expr Parser::primary(const Scope& scope) {
             Expr e;
             if (liftTexts_) {
                 e.sql = ":l" + std::to_string(place);
-                lifted_.push_back({e.sql, t.text});
+                lifted_.push_back({e.sql, t.text, false});
             } else {
                 e.sql = quoteText(t.text);
             }
@@ -315,11 +315,16 @@ Expr Parser::primary(const Scope& scope) {
             return e;
         }
         case TokenType::Number: {
+            const std::size_t place = pos_;
             next();
             Expr e;
-            e.sql = t.text;
-            e.kind = t.text.find_first_of(".eE") == std::string::npos && t.text.size() < 10 ? ColumnKind::Long
-                                                                                             : ColumnKind::Number;
+            if (liftNumbers_ && inCondition_) {
+                e.sql = ":l" + std::to_string(place);
+                lifted_.push_back({e.sql, t.text, true});
+            } else {
+                e.sql = t.text;
+            }
+            e.kind = isLongLiteral(t.text) ? ColumnKind::Long : ColumnKind::Number;
             e.number = std::strtod(t.text.c_str(), nullptr);
             return e;
         }

@@ -60,6 +60,19 @@ enum class Clause { Expression, Criteria, From, Select, Update, Insert, Delete, 
 // statement is refused as too complex rather than exhausting the stack.
 inline constexpr int MaxNesting = 200;
 
+// A flag set for the life of one, then given back its value.
+class Setting {
+public:
+    Setting(bool& flag, bool value) : flag_(flag), saved_(flag) { flag_ = value; }
+    ~Setting() { flag_ = saved_; }
+    Setting(const Setting&) = delete;
+    Setting& operator=(const Setting&) = delete;
+
+private:
+    bool& flag_;
+    bool saved_;
+};
+
 class Parser {
 public:
     Parser(std::string_view sql, SchemaSource& schema, Clause base);
@@ -67,9 +80,11 @@ public:
     Translation statement();
     Expr criteria(const Scope& scope);
 
-    // Texts become parameters (TextParameter) instead of quoted literals.
+    // Texts become parameters (LiteralParameter) instead of quoted literals; so do the numbers of
+    // the conditions of selects when asked (not a count of TOP, nor a place in ORDER BY).
     void liftTexts() { liftTexts_ = true; }
-    const std::vector<TextParameter>& liftedTexts() const { return lifted_; }
+    void liftNumbers() { liftNumbers_ = true; }
+    const std::vector<LiteralParameter>& liftedLiterals() const { return lifted_; }
     // Whether the translation used what a text says, so that it holds for that text only.
     bool readATextsValue() const { return readATextsValue_; }
 
@@ -183,8 +198,10 @@ private:
     const Scope* current_ = nullptr;  // the scope whose columns are written unqualified
     int nesting_ = 0;
     bool liftTexts_ = false;
+    bool liftNumbers_ = false;
+    bool inCondition_ = false;  // in the WHERE of a select
     bool readATextsValue_ = false;
-    std::vector<TextParameter> lifted_;
+    std::vector<LiteralParameter> lifted_;
 };
 
 }  // namespace dao::detail::sql

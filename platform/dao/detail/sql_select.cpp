@@ -127,6 +127,8 @@ std::optional<std::size_t> Parser::findFrom() const {
 }
 
 Translation Parser::select(const Scope* outer) {
+    // A select inside a condition has conditions of its own, and the rest is no condition.
+    const Setting outside(inCondition_, false);
     expectWord("SELECT");
     enterClause(Clause::Select);
     bool distinct = false;
@@ -261,6 +263,7 @@ Translation Parser::select(const Scope* outer) {
         enterClause(Clause::Expression);
         const auto* savedAliases = scope.aliases;
         scope.aliases = nullptr;
+        const Setting condition(inCondition_, true);
         whereSql = expression(scope).sql;
         scope.aliases = savedAliases;
     }

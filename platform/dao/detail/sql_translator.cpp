@@ -17,6 +17,10 @@ std::string serialLiteral(double serial) {
     return text;
 }
 
+bool isLongLiteral(std::string_view text) {
+    return text.find_first_of(".eE") == std::string_view::npos && text.size() < 10;
+}
+
 Translation translate(std::string_view sql, SchemaSource& schema) {
     sql::Parser parser(sql, schema, sql::Clause::Statement);
     return parser.statement();
@@ -37,33 +41,48 @@ std::optional<SelectShape> shapeOf(std::string_view sql) {
     std::size_t from = 0;
     for (std::size_t place = 0; place < tokens.tokens.size(); ++place) {
         Token& token = tokens.tokens[place];
-        if (token.type != TokenType::String) continue;
-        select.shape.append(sql.substr(from, token.begin - from)).append("\x01");
-        select.texts.emplace_back(place, std::move(token.text));
+        if (token.type != TokenType::String && token.type != TokenType::Number) continue;
+        const std::string_view before = sql.substr(from, token.begin - from);
+        select.withNumbers.append(before);
+        select.ofTexts.append(before);
+        if (token.type == TokenType::String) {
+            select.withNumbers.append("\x01");
+            select.ofTexts.append("\x01");
+            select.texts.emplace_back(place, std::move(token.text));
+        } else {
+            select.withNumbers.append(isLongLiteral(token.text) ? "\x02L" : "\x02N");
+            select.ofTexts.append(token.text);
+            select.numbers.emplace_back(place, std::move(token.text));
+        }
         from = token.end;
     }
-    if (select.texts.empty()) return std::nullopt;
-    select.shape.append(sql.substr(from));
+    if (select.texts.empty() && select.numbers.empty()) return std::nullopt;
+    select.withNumbers.append(sql.substr(from));
+    select.ofTexts.append(sql.substr(from));
     return select;
 }
 
-std::optional<Translation> translateWithTextParameters(std::string_view sql, SchemaSource& schema) {
+std::optional<Translation> translateWithLiteralParameters(std::string_view sql, SchemaSource& schema, bool numbers) {
     sql::Parser parser(sql, schema, sql::Clause::Statement);
     parser.liftTexts();
+    if (numbers) parser.liftNumbers();
     Translation translation = parser.statement();
     if (translation.kind != StatementKind::Select || parser.readATextsValue()) return std::nullopt;
-    for (const auto& lifted : parser.liftedTexts()) {
+    for (const auto& lifted : parser.liftedLiterals()) {
         const bool seen = std::any_of(translation.parameters.begin(), translation.parameters.end(),
-                                      [&](const TextParameter& p) { return p.name == lifted.name; });
+                                      [&](const LiteralParameter& p) { return p.name == lifted.name; });
         if (!seen) translation.parameters.push_back(lifted);
     }
     return translation;
 }
 
-std::vector<TextParameter> textParametersOf(const SelectShape& select) {
-    std::vector<TextParameter> parameters;
-    parameters.reserve(select.texts.size());
-    for (const auto& [place, text] : select.texts) parameters.push_back({":l" + std::to_string(place), text});
+std::vector<LiteralParameter> literalParametersOf(const SelectShape& select, bool numbers) {
+    std::vector<LiteralParameter> parameters;
+    parameters.reserve(select.texts.size() + (numbers ? select.numbers.size() : 0));
+    for (const auto& [place, text] : select.texts) parameters.push_back({":l" + std::to_string(place), text, false});
+    if (numbers) {
+        for (const auto& [place, text] : select.numbers) parameters.push_back({":l" + std::to_string(place), text, true});
+    }
     return parameters;
 }
 

@@ -49,12 +49,13 @@ struct SelectPlan {
     std::vector<AliasExpression> aliases;
 };
 
-// A text of a select lifted out of its statements as a named parameter (":l" and the place of its
-// token), bound wherever they run: selects that differ only in such texts share one translation
-// and one prepared statement.
-struct TextParameter {
+// A text or number of a select lifted out of its statements as a named parameter (":l" and the
+// place of its token), bound wherever they run: selects that differ only in such literals share
+// one translation and one prepared statement.
+struct LiteralParameter {
     std::string name;
-    std::string value;
+    std::string value;     // as written
+    bool number = false;   // bound as the number SQLite reads in the text, else as the text
 };
 
 struct Translation {
@@ -62,26 +63,31 @@ struct Translation {
     std::string sql;            // the SQLite statement
     SelectPlan select;          // for a select
     std::string table;          // the table a statement changes (action and DDL statements)
-    std::vector<TextParameter> parameters;
+    std::vector<LiteralParameter> parameters;
 };
 
 Translation translate(std::string_view sql, SchemaSource& schema);
 
-// A select's texts blanked out (selects of one shape differ only in their texts), and the texts by
-// the place of their tokens.
+// A select's literals blanked out, and the literals by the place of their tokens. Selects of one
+// shape differ only in their literals: `withNumbers` blanks its texts and its numbers (each
+// number's kind kept), `ofTexts` only its texts.
 struct SelectShape {
-    std::string shape;
+    std::string withNumbers;
+    std::string ofTexts;
     std::vector<std::pair<std::size_t, std::string>> texts;
+    std::vector<std::pair<std::size_t, std::string>> numbers;
 };
-// None for other statements and for a select without texts.
+// None for other statements and for a select without literals.
 std::optional<SelectShape> shapeOf(std::string_view sql);
-// The select with its texts as parameters, or none when the translation depends on what a text
-// says (the fixed start of a LIKE pattern) or the statement is no select. A text the translation
-// reads as something else than a value (a name, say) is no parameter: the caller compares the
-// parameters with the texts of the shape.
-std::optional<Translation> translateWithTextParameters(std::string_view sql, SchemaSource& schema);
-// The parameters of a translation with text parameters, valued with the texts of a select of its shape.
-std::vector<TextParameter> textParametersOf(const SelectShape& select);
+// The select with its texts, and the numbers of its conditions when asked, as parameters; none
+// when the translation depends on what a text says (the fixed start of a LIKE pattern) or the
+// statement is no select. A literal the translation reads as something else than a value (a name,
+// the count of TOP, a column's place in ORDER BY) is no parameter: the caller compares the
+// parameters with the literals of the shape.
+std::optional<Translation> translateWithLiteralParameters(std::string_view sql, SchemaSource& schema, bool numbers);
+// The parameters of a translation with literal parameters, valued with the literals of a select of
+// its shape (its numbers too when asked).
+std::vector<LiteralParameter> literalParametersOf(const SelectShape& select, bool numbers);
 
 // FindFirst criteria over a keyset record set: a condition on its base table (as named in the
 // statement), where the record set's aliases are known too. Raises 3077 on a syntax error and
@@ -94,5 +100,8 @@ std::string translateCriteriaOverFields(std::string_view criteria, const std::ve
 
 // An OLE date serial as an SQL numeric literal.
 std::string serialLiteral(double serial);
+
+// Whether a numeric literal is a Long (fewer than ten digits, no point, no exponent), else a Double.
+bool isLongLiteral(std::string_view text);
 
 }  // namespace dao::detail

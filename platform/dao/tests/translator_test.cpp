@@ -107,6 +107,39 @@ TEST_F(TranslatorTest, SelectsDifferingOnlyInTheirTextsFindByTheirOwn) {
     }
 }
 
+// Selects that differ only in the numbers of their conditions share one translation too; a number
+// that is no value there (the count of TOP) keeps its own.
+TEST_F(TranslatorTest, SelectsDifferingOnlyInTheirNumbersFindByTheirOwn) {
+    struct Case {
+        std::string sql;
+        Variant first;
+    } cases[] = {
+        {"Select count(*) from QMOPPORTUNITY where Probability = 50", Variant(1)},
+        {"Select count(*) from QMOPPORTUNITY where Probability = 20", Variant(1)},
+        {"Select count(*) from QMOPPORTUNITY where Probability = -20", Variant(0)},
+        {"Select count(*) from QMOPPORTUNITY where -Probability < -60", Variant(1)},
+        {"Select count(*) from QMOPPORTUNITY where Probability > 20 and Status = 'Open'", Variant(1)},
+        {"Select count(*) from QMOPPORTUNITY where Probability > 50 and Status = 'Won'", Variant(1)},
+        {"Select count(*) from QMOPPORTUNITY where Value > 999.5", Variant(2)},
+        {"Select count(*) from QMOPPORTUNITY where Value > 300000.5", Variant(0)},
+        {"Select count(*) from QMOPPORTUNITY where Value < 12345678901", Variant(3)},
+        {"Select count(*) from QMOPPORTUNITY where Value < 99999999999999999999", Variant(3)},
+        {"Select count(*) from QMOPPORTUNITY where Value / 7 > 142", Variant(2)},
+        {"Select count(*) from QMOPPORTUNITY where Value \\ 7 = 142", Variant(1)},
+        {"Select count(*) from QMOPPORTUNITY where Value > 1e3", Variant(1)},
+        {"Select count(*) from QMACCOUNT where AccountId in (select Accountid from QMOPPORTUNITY where Probability = 100)",
+         Variant(1)},
+        {"Select count(*) from QMACCOUNT where AccountId in (select Accountid from QMOPPORTUNITY where Probability > 10)",
+         Variant(2)},
+        {"Select top 1 Opportunityid from QMOPPORTUNITY where Value > 400 order by Value desc", Variant("2")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(first(c.sql), c.first) << c.sql;
+    EXPECT_EQ(count("Select top 2 * from QMOPPORTUNITY where Value > 400"), 2);
+    EXPECT_EQ(count("Select top 1 * from QMOPPORTUNITY where Value > 400"), 1);
+    EXPECT_EQ(db->TranslatedSql("Select * from QMOPPORTUNITY where Probability = 50"),
+              db->TranslatedSql("Select * from QMOPPORTUNITY where Probability = 20"));
+}
+
 TEST_F(TranslatorTest, JoinsByCommaInAndOrderByDesc) {
     EXPECT_EQ(count("Select * from QMOPPORTUNITY, QMACCOUNT where QMOPPORTUNITY.Accountid = QMACCOUNT.AccountId"), 3);
     auto joined = db->CreateSnapshot(
