@@ -41,10 +41,11 @@ std::int64_t StoreState::rootId() {
 }
 
 std::int64_t StoreState::defaultFolderId(DefaultFolder folder) {
+    if (const auto known = defaultFolders_.find(folder); known != defaultFolders_.end()) return known->second;
     Statement statement = db_.prepare("SELECT id FROM folders WHERE default_folder = ?");
     statement.bind(1, static_cast<int>(folder));
     if (!statement.step()) runtime::raise(runtime::err::InvalidCall, "There is no such default folder.");
-    return statement.integer(0);
+    return defaultFolders_[folder] = statement.integer(0);
 }
 
 std::vector<std::int64_t> StoreState::childIds(std::int64_t parent) {
@@ -131,6 +132,7 @@ void StoreState::deleteFolderTree(std::int64_t id) {
     for (auto at = all.rbegin(); at != all.rend(); ++at) {
         Statement items = db_.prepare("DELETE FROM items WHERE folder_id = ?");
         items.bind(1, *at).run();
+        knownFields_.clear();
         Statement folder = db_.prepare("DELETE FROM folders WHERE id = ?");
         folder.bind(1, *at).run();
     }
@@ -175,10 +177,18 @@ std::optional<std::int64_t> StoreState::folderIdOf(std::string_view entryId) {
 }
 
 std::optional<UserPropertyType> StoreState::fieldType(std::int64_t folderId, std::string_view name) {
+    if (knownFieldsVersion_ != dataVersion_) {
+        knownFields_.clear();
+        knownFieldsVersion_ = dataVersion_;
+    }
+    std::pair<std::int64_t, std::string> key{folderId, runtime::foldCase(runtime::trim(name))};
+    if (const auto known = knownFields_.find(key); known != knownFields_.end()) return known->second;
     Statement statement = db_.prepare("SELECT type FROM folder_fields WHERE folder_id = ? AND name_key = ?");
-    statement.bind(1, folderId).bind(2, runtime::foldCase(runtime::trim(name)));
+    statement.bind(1, folderId).bind(2, key.second);
     if (!statement.step()) return std::nullopt;
-    return static_cast<UserPropertyType>(statement.integer(0));
+    const auto type = static_cast<UserPropertyType>(statement.integer(0));
+    knownFields_.emplace(std::move(key), type);
+    return type;
 }
 
 void StoreState::addField(std::int64_t folderId, std::string_view name, UserPropertyType type) {

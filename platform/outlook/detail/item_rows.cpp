@@ -100,6 +100,10 @@ json membersJson(const std::vector<AddressData>& members) {
     return list;
 }
 
+// The columns of an item's own row, as readItem reads them.
+constexpr std::string_view ItemRowSelect =
+    "SELECT entry_id, folder_id, message_class, revision, extras FROM items WHERE id = ?";
+
 }  // namespace
 
 std::optional<std::int64_t> StoreState::itemIdOf(std::string_view entryId) {
@@ -128,22 +132,26 @@ ItemPtr StoreState::item(std::int64_t id) {
             return alive;
         }
     }
-    Statement row = db_.prepare("SELECT folder_id, message_class FROM items WHERE id = ?");
+    Statement row = db_.prepare(ItemRowSelect);
     row.bind(1, id);
     if (!row.step()) runtime::raise(runtime::err::ObjectInvalid, "The item has been moved or deleted.");
-    ItemPtr created = Item::create(shared_from_this(), row.integer(0), row.text(1));
+    ItemPtr created = Item::create(shared_from_this(), row.integer(1), row.text(2));
     created->id_ = id;
-    loadItem(*created);
+    readItem(*created, row);
     sweep(liveItems_, liveItemsSwept_);
     liveItems_[id] = created;
     return created;
 }
 
 void StoreState::loadItem(Item& item) {
+    Statement row = db_.prepare(ItemRowSelect);
+    row.bind(1, item.id_);
+    if (!row.step()) runtime::raise(runtime::err::ObjectInvalid, "The item has been moved or deleted.");
+    readItem(item, row);
+}
+
+void StoreState::readItem(Item& item, const Statement& row) {
     {
-        Statement row = db_.prepare("SELECT entry_id, folder_id, message_class, revision, extras FROM items WHERE id = ?");
-        row.bind(1, item.id_);
-        if (!row.step()) runtime::raise(runtime::err::ObjectInvalid, "The item has been moved or deleted.");
         item.entryId_ = row.text(0);
         item.folderId_ = row.integer(1);
         item.messageClass_ = row.text(2);

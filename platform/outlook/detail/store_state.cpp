@@ -110,7 +110,8 @@ std::string StoreState::entryIdOf(std::int64_t serial) {
 }
 
 std::uint64_t StoreState::version() {
-    return (static_cast<std::uint64_t>(db_.dataVersion()) << 32) ^ localWrites_;
+    dataVersion_ = db_.dataVersion();
+    return (static_cast<std::uint64_t>(dataVersion_) << 32) ^ localWrites_;
 }
 
 std::string StoreState::currentUser() { return info("current_user"); }

@@ -214,6 +214,8 @@ private:
     void tellCollections(std::uint64_t before, std::initializer_list<ItemWrite> writes);
     std::int64_t seqOf(std::int64_t itemId);
     void prepare(const std::filesystem::path& file);
+    // The item from its own row (ItemRowSelect) and the rows of its properties and attachments.
+    void readItem(Item& item, const Statement& row);
     void createDefaultFolders();
     std::string info(std::string_view key);
     void setInfo(std::string_view key, std::string_view value);
@@ -240,6 +242,13 @@ private:
     std::map<std::int64_t, std::weak_ptr<Items>> liveCollections_;
     std::map<std::int64_t, std::vector<Items*>> watchers_;
     std::size_t liveItemsSwept_ = 0, liveFoldersSwept_ = 0, liveCollectionsSwept_ = 0;
+    // Default folders are neither moved nor deleted: each is looked up once.
+    std::map<DefaultFolder, std::int64_t> defaultFolders_;
+    // The fields of folders as last read, while no other process has written since (fields are
+    // only added, but a deleted folder's number may come back).
+    std::map<std::pair<std::int64_t, std::string>, UserPropertyType> knownFields_;
+    std::int64_t knownFieldsVersion_ = -1;
+    std::int64_t dataVersion_ = 0;  // as the last version() read it
     int writeDepth_ = 0;
     bool batching_ = false;
     int lateSyncs_ = 0;
