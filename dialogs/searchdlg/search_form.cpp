@@ -300,7 +300,8 @@ std::vector<ShownRecord> SearchFrm::shownRecords() const {
     for (int row = grid_.fixedRows(); row < grid_.rows(); ++row) {
         std::string identifier = grid_.textMatrix(row, 0);
         if (identifier.empty()) continue;
-        records.push_back({.identifier = std::move(identifier),
+        records.push_back({.row = row,
+                           .identifier = std::move(identifier),
                            .name = contacts ? grid_.textMatrix(row, 2) + " " + grid_.textMatrix(row, 3)
                                             : grid_.textMatrix(row, 2),
                            .value = grid_.textMatrix(row, contacts ? 4 : 3)});

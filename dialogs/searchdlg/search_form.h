@@ -22,6 +22,7 @@ namespace searchdlg {
 
 // One record as the grid shows it.
 struct ShownRecord {
+    int row;             // of the grid
     std::string identifier;
     std::string name;    // an account's name; a contact's first and last name
     std::string value;   // of the search field
