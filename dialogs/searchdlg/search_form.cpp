@@ -53,7 +53,6 @@ SearchFrm::SearchFrm()
     operators_.setStyle(ui::vbComboDropdownList);
     sorted_.setTag("3");
     grid_.setFixedCols(0);
-    grid_.setSelectionMode(ui::flexSelectionByRow);
 
     connections_.push_back(onLoad.connect([this] { opening(); }));
     connections_.push_back(onUnload.connect([this](int&) { closing(); }));

@@ -24,6 +24,9 @@ std::string rewrittenField(std::string_view field) {
         {"Email2", "[E-Mail2]"},
         {"Email3", "[E-Mail3]"},
         {"CountryRegion", "[Country/Region]"},
+        // Offered as the others are, so rewritten as they are: without it a contact search by
+        // this field names no column.
+        {"TTYTDDTelephoneNumber", "[TTY/TDDTelephoneNumber]"},
     };
     for (const auto& [offered, column] : columns) {
         if (field == offered) return std::string(column);

@@ -14,7 +14,7 @@ insert into QMACCOUNT (AccountId, Account, EntryId, IsSynchronised, City) values
 insert into QMACCOUNT (AccountId, Account, EntryId, IsSynchronised) values ('7003', 'Omega "Prime"', 'E7003', '1')
 insert into QMACCOUNT (AccountId, Account, EntryId, IsSynchronised) values ('7004', 'Old Co', 'E7004', '0')
 insert into QMCONTACT (ContactId, Contact, FirstName, LastName, AccountId, IsSynchronised) values ('7101', 'Ida Berg', 'Ida', 'Berg', '7001', '1')
-insert into QMCONTACT (ContactId, Contact, FirstName, LastName, AccountId, IsSynchronised) values ('7102', 'Jon Holm', 'Jon', 'Holm', '7002', '1')
+insert into QMCONTACT (ContactId, Contact, FirstName, LastName, AccountId, IsSynchronised, [TTY/TDDTelephoneNumber]) values ('7102', 'Jon Holm', 'Jon', 'Holm', '7002', '1', '555-0101')
 SQL
 
 same "by the start of the name, any case" "ID    Name           Account
@@ -32,6 +32,9 @@ same "anywhere, as JSON" '[
 same "another field" "ID    Name        Email
 7001  O'Neil Ltd  info@oneil.example
 1 account" "$(q search --field email INFO@)"
+same "a field whose column has a slash" "ID    Name      TTYTDDTelephoneNumber
+7102  Jon Holm  555-0101
+1 contact" "$(q search --contacts --field ttytddtelephonenumber 555)"
 same "the contacts of one account" "ID    Name      Contact
 7101  Ida Berg  Ida Berg
 1 contact" "$(q search --contacts --account "O'Neil Ltd" '*')"

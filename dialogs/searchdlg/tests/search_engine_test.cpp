@@ -5,6 +5,7 @@
 #include "platform/runtime/registry.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/list_controls.h"
+#include "platform/ui/static_controls.h"
 #include "platform/ui/text_box.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,9 @@ TEST_F(SearchEngineTest, NoMatchShowsEightEmptyRowsAndADoubleClickThereChoosesNo
     desktop.user().expectWindow("SearchFrm", [&](ui::Form& window) {
         auto& rows = grid(window);
         EXPECT_EQ(window.caption(), "Search Accounts");
+        EXPECT_EQ(window.get<ui::Label>("Scrn__Lbl").caption(), "Search by");
+        EXPECT_EQ(window.get<ui::CheckBox>("Sort__Chk").caption(), "Sort by search entity");
+        EXPECT_EQ(rows.font().name, "Tahoma");
         EXPECT_EQ(rows.rows(), 9);
         EXPECT_EQ(rows.textMatrix(0, 2), "Account Name");
         for (int row = 1; row < rows.rows(); ++row) EXPECT_EQ(rows.textMatrix(row, 0), "") << row;
@@ -104,6 +108,25 @@ TEST_F(SearchEngineTest, TheHeaderRowIsNoChoiceAndEscapeCancelsKeepingTheEntryId
     EXPECT_EQ(searched.QMId(), "");
     EXPECT_EQ(searched.QMName(), "");
     EXPECT_EQ(searched.QMEntryid(), "E1004");
+}
+
+TEST_F(SearchEngineTest, AClickHighlightsItsRowAndTheMovingCursorPaintsItsOwn) {
+    desktop.user().expectWindow("SearchFrm", [&](ui::Form& window) {
+        auto& rows = grid(window);
+        EXPECT_EQ(rows.backColorAt(1, 0), ui::vbHighlight);   // the first result, after the search
+        rows.clickCell(2, 2);
+        EXPECT_EQ(rows.backColorAt(1, 0), ui::vbWindowBackground);
+        EXPECT_EQ(rows.backColorAt(2, 0), ui::vbHighlight);
+        EXPECT_EQ(rows.foreColorAt(2, 5), ui::vbHighlightText);
+        rows.moveTo(1, 2);
+        EXPECT_EQ(rows.backColorAt(1, 1), ui::vbHighlight);
+        EXPECT_EQ(rows.backColorAt(1, 0), ui::vbWindowBackground);   // from column 1 on
+        rows.moveTo(2, 2);
+        EXPECT_EQ(rows.backColorAt(1, 1), 0u);   // the grid's own colour again
+        EXPECT_EQ(rows.row(), 2);
+        window.close();
+    });
+    engine(Account, "Account", "O").Load();
 }
 
 TEST_F(SearchEngineTest, MoreThanEightResultsAreAllShown) {

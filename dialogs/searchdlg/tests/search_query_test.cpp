@@ -51,7 +51,7 @@ TEST(SearchQuery, TheOfferedNamesOfBracketedColumnsAreRewritten) {
     const std::pair<const char*, const char*> cases[] = {
         {"Email", "[E-Mail]"},     {"Email2", "[E-Mail2]"},         {"Email3", "[E-Mail3]"},
         {"ZIPPostalCode", "[ZIP/PostalCode]"}, {"CountryRegion", "[Country/Region]"}, {"City", "City"},
-        {"[E-Mail]", "[E-Mail]"},  {"email", "email"},
+        {"TTYTDDTelephoneNumber", "[TTY/TDDTelephoneNumber]"}, {"[E-Mail]", "[E-Mail]"}, {"email", "email"},
     };
     for (const auto& [offered, rewritten] : cases) EXPECT_EQ(rewrittenField(offered), rewritten) << offered;
     EXPECT_EQ(fieldListQuery("Account"), "Select * from QMField  where  Type = 'Account'");
