@@ -48,30 +48,43 @@ const std::map<std::string, int> Operators = {{"greater", searchdlg::QMGreater},
                                               {"equal", searchdlg::QMEqual},     {"like", searchdlg::QMLike},
                                               {"contains", searchdlg::QMContains}};
 
-// What the person at the search window reads off it before closing it: the records and the field
-// they were searched by. Questions and any other window go to the person at the terminal.
-class ListReader : public ui::User {
+// A person who acts in the search window in a way of their own; questions and any other window go
+// to the person at the terminal.
+class AtTheSearchWindow : public ui::User {
 public:
-    ListReader(ui::User& person, std::optional<std::string> field) : person_(person), field_(std::move(field)) {}
+    explicit AtTheSearchWindow(ui::User& person) : person_(person) {}
 
     int answer(const ui::MessageBox& box) override { return person_.answer(box); }
     std::optional<std::string> chooseFile(const ui::FileRequest& request) override { return person_.chooseFile(request); }
     void seeProgress(const ui::Progress& progress) override { person_.seeProgress(progress); }
-
     void actIn(ui::Form& window) override {
         auto* search = dynamic_cast<searchdlg::SearchFrm*>(&window);
-        if (!search) return person_.actIn(window);
-        auto& fields = window.get<ui::ComboBox>("Type__Com");
-        if (field_) chooseField(fields);
-        fieldName = fields.text();
-        records = search->shownRecords();
-        window.close();
+        if (search) actInSearch(*search);
+        else person_.actIn(window);
     }
+
+protected:
+    virtual void actInSearch(searchdlg::SearchFrm& window) = 0;
+    ui::User& person_;
+};
+
+// Reads the records off the search window, and the field they were searched by, and closes it.
+class ListReader : public AtTheSearchWindow {
+public:
+    ListReader(ui::User& person, std::optional<std::string> field) : AtTheSearchWindow(person), field_(std::move(field)) {}
 
     std::vector<searchdlg::ShownRecord> records;
     std::string fieldName;
 
 private:
+    void actInSearch(searchdlg::SearchFrm& window) override {
+        auto& fields = window.get<ui::ComboBox>("Type__Com");
+        if (field_) chooseField(fields);
+        fieldName = fields.text();
+        records = window.shownRecords();
+        window.close();
+    }
+
     // Chosen in the list as a person picks it, whatever its case.
     void chooseField(ui::ComboBox& fields) {
         std::vector<std::string> offered;
@@ -83,33 +96,25 @@ private:
                         " (qm schema names the columns; the offered names leave out - and /)");
     }
 
-    ui::User& person_;
     std::optional<std::string> field_;
 };
 
 // The person who typed a whole name into the name picker: in the search window it opens for
 // several accounts, the one row of exactly that name is theirs; any other pick is the terminal's.
-class NamedRowPicker : public ui::User {
+class NamedRowPicker : public AtTheSearchWindow {
 public:
-    NamedRowPicker(ui::User& person, std::string name) : person_(person), name_(std::move(name)) {}
+    NamedRowPicker(ui::User& person, std::string name) : AtTheSearchWindow(person), name_(std::move(name)) {}
 
-    int answer(const ui::MessageBox& box) override { return person_.answer(box); }
-    std::optional<std::string> chooseFile(const ui::FileRequest& request) override { return person_.chooseFile(request); }
-    void seeProgress(const ui::Progress& progress) override { person_.seeProgress(progress); }
-
-    void actIn(ui::Form& window) override {
-        auto* search = dynamic_cast<searchdlg::SearchFrm*>(&window);
-        if (!search) return person_.actIn(window);
+private:
+    void actInSearch(searchdlg::SearchFrm& window) override {
         std::vector<searchdlg::ShownRecord> named;
-        for (const auto& record : search->shownRecords()) {
+        for (const auto& record : window.shownRecords()) {
             if (runtime::equalsNoCase(runtime::trim(record.name), runtime::trim(name_))) named.push_back(record);
         }
         if (named.size() != 1) return person_.actIn(window);
         window.get<ui::MSFlexGrid>("Sear__Grd").doubleClickCell(named.front().row, 2);
     }
 
-private:
-    ui::User& person_;
     std::string name_;
 };
 
