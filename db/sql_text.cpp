@@ -1,5 +1,7 @@
 #include "db/sql_text.h"
 
+#include "platform/runtime/error.h"
+
 namespace db {
 
 std::string sqlText(std::string_view text) {
@@ -12,6 +14,11 @@ std::string sqlText(std::string_view text) {
     }
     literal += '\'';
     return literal;
+}
+
+std::string sqlName(std::string_view name) {
+    if (name.empty() || name.find_first_of("[]") != std::string_view::npos) runtime::raise(runtime::err::InvalidCall);
+    return "[" + std::string(name) + "]";
 }
 
 }  // namespace db

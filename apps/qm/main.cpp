@@ -41,6 +41,10 @@ constexpr Command Commands[] = {
      "qm outlook send --to ann@example.com --subject \"Price list\" --attach prices.pdf"},
     {"schema", "The tables of a database with their fields, types and sizes", qm::defineSchemaCommand,
      "qm schema\nqm schema QMCONTACT\nqm schema --db ./other.mdb --json"},
+    {"search", "Find accounts or contacts through the search window: by name or another field, from its start or anywhere",
+     qm::defineSearchCommand,
+     "qm search O\nqm search --json Mü\nqm search '*ltd'\nqm search --field Email info@\n"
+     "qm search --contacts --account \"O'Neil Ltd\" '*'"},
     {"sql", "Run a statement, or a file of statements, of the desktop SQL dialect on a database",
      qm::defineSqlCommand,
      "qm sql \"select AccountId, Account from QMACCOUNT\"\nqm sql --json \"select * from QMCONTACT\"\n"

@@ -57,6 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
         Lookup{"select * from qmAccount where UCase(Trim(Account)) = 'ACME'", "QMACCOUNT_AccountKey"},
         Lookup{"Select Account,AccountID from QMAccount where Account LIKE 'abc*' and Issynchronised = '1'",
                "QMACCOUNT_Account"},
+        Lookup{"Select AccountId, Account, EntryId, BusinessAddress, BusinessTelephoneNumber, Business2TelephoneNumber, "
+               "[Account] from  QMACCOUNT where Issynchronised = '1' and [Account] Like 'O''N*' order by Account",
+               "QMACCOUNT_Account"},
         Lookup{"select * from QMCONTACT where ContactID = '1002'", "QMCONTACT_ContactId"},
         Lookup{"Select * from qmContact  where EntryID = 'C1'", "QMCONTACT_EntryId"},
         Lookup{"Select * from QMCONTACT where AccountId ='1001' and IsSynchronised = '1'", "QMCONTACT_AccountId"},

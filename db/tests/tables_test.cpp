@@ -159,4 +159,12 @@ TEST(SqlText, DoublesApostrophes) {
     EXPECT_EQ(db::sqlText("Müller"), "'Müller'");
 }
 
+TEST(SqlName, BracketsOneNameAndRefusesWhatCouldEndIt) {
+    EXPECT_EQ(db::sqlName("E-mail"), "[E-mail]");
+    EXPECT_EQ(db::sqlName("Account"), "[Account]");
+    for (const char* name : {"", "a]b", "[E-Mail]", "x] from QMCONTROL --"}) {
+        EXPECT_EQ(testkit::errorOf([&] { db::sqlName(name); }), runtime::err::InvalidCall) << name;
+    }
+}
+
 }  // namespace

@@ -92,6 +92,10 @@ public:
     int mouseRow() const { return mouseRow_; }
     int mouseCol() const { return mouseCol_; }
 
+    // The colours a person sees in a cell, wherever the current cell is (0: the grid's own).
+    Color backColorAt(int row, int col) const { return cell(row, col).backColor; }
+    Color foreColorAt(int row, int col) const { return cell(row, col).foreColor; }
+
     // As the user. A click on a fixed cell moves nothing but is still a click.
     void clickCell(int row, int col);
     void doubleClickCell(int row, int col);

@@ -3,7 +3,9 @@
 
 #include "platform/ui/buttons.h"
 #include "platform/ui/detail/names.h"
+#include "platform/ui/flex_grid.h"
 #include "platform/ui/form.h"
+#include "platform/ui/grid_rows.h"
 #include "platform/ui/user_control.h"
 #include "platform/ui/user_failure.h"
 
@@ -57,6 +59,26 @@ CommandButton* buttonNamed(const std::vector<CommandButton*>& buttons, std::stri
 }
 
 std::string windowTitle(const Form& window) { return window.caption().empty() ? window.name() : window.caption(); }
+
+// The grid of a window that offers nothing but a list to pick from.
+MSFlexGrid* listGrid(const Form& window, const std::vector<CommandButton*>& buttons) {
+    if (!buttons.empty()) return nullptr;
+    for (Control* control : window.controls()) {
+        if (auto* grid = dynamic_cast<MSFlexGrid*>(control); grid && grid->isShownToUser()) return grid;
+    }
+    return nullptr;
+}
+
+// The rows of a list named in a failure: the first few, and how many more there are.
+std::string rowsNamed(const ReadableGrid& grid) {
+    constexpr std::size_t named = 10;
+    std::string text;
+    for (std::size_t i = 0; i < grid.rows.size() && i < named; ++i) {
+        text += (i > 0 ? "; " : "") + std::to_string(i + 1) + ". " + rowText(grid.rows[i]);
+    }
+    if (grid.rows.size() > named) text += "; and " + std::to_string(grid.rows.size() - named) + " more";
+    return text;
+}
 
 }  // namespace
 
@@ -139,6 +161,7 @@ int TerminalUser::answer(const MessageBox& box) {
 
 void TerminalUser::actIn(Form& window) {
     auto buttons = buttonsOf(window);
+    if (MSFlexGrid* grid = listGrid(window, buttons)) return pickRow(window, *grid);
     std::string title = windowTitle(window);
     auto press = [&](CommandButton& button) {
         if (options_.echo) out() << "[" << title << "] window -> " << withoutAccessKey(button.caption()) << '\n';
@@ -170,6 +193,44 @@ void TerminalUser::actIn(Form& window) {
     }
     throw NoAnswer("no answer for the window " + quoted(title) +
                    " (give --answer TEXT=BUTTON with one of its buttons: " + captionsOf(buttons) + ")");
+}
+
+void TerminalUser::pickRow(Form& window, MSFlexGrid& grid) {
+    const ReadableGrid list = readGrid(grid);
+    const std::string title = windowTitle(window);
+    auto choose = [&](const ReadableRow& row) {
+        if (options_.echo) out() << "[" << title << "] window -> " << rowText(row) << '\n';
+        grid.doubleClickCell(row.row, list.columns.front());
+    };
+    auto cancel = [&] {
+        if (options_.echo) out() << "[" << title << "] window -> cancelled\n";
+        window.close();
+    };
+
+    const TerminalAnswer* given = answerFor(window.caption());
+    if (!given) given = answerFor(window.name());
+    if (given) {
+        const auto rows = rowsAnswering(list, given->button);
+        if (rows.size() != 1) {
+            throw UserFailure("the answer " + quoted(given->button) + (rows.empty() ? " names no row" : " names several rows") +
+                              " of the window " + quoted(title) + " (rows: " + rowsNamed(list) + ")");
+        }
+        return choose(*rows.front());
+    }
+    if (list.rows.empty()) return cancel();
+    if (terminal_.interactive) {
+        for (const auto& line : numberedLines(list)) out() << line << '\n';
+        std::string prompt = "[" + title + "] row (1-" + std::to_string(list.rows.size()) + ", Enter or Esc to cancel) ? ";
+        while (true) {
+            const auto typed = ask(prompt);
+            if (!typed || typed->empty() || typed->find('\x1b') != std::string::npos) return cancel();
+            const auto rows = rowsAnswering(list, *typed);
+            if (rows.size() == 1) return choose(*rows.front());
+            prompt = "Please give a row from 1 to " + std::to_string(list.rows.size()) + " ? ";
+        }
+    }
+    throw NoAnswer("no answer for the window " + quoted(title) + ", which lists " + rowsNamed(list) +
+                   " (give --answer " + quoted(title + "=ROW") + " with a row's number or text)");
 }
 
 std::optional<std::string> TerminalUser::chooseFile(const FileRequest& request) {

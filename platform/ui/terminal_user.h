@@ -5,6 +5,10 @@
 // none of these it is a NoAnswer failure naming the question, never a wait. A modal window is
 // answered the same way by clicking the command button named BUTTON (caption without "&"), TEXT
 // being part of its caption or name; a file dialog by --answer TITLE=PATH or the terminal.
+// A window that holds a grid and no command buttons is a list to pick from: its shown rows are a
+// numbered table, and the pick (a row's number, or --answer TEXT=ROW with a number or a text of
+// the row) double-clicks the row; Enter on nothing, Esc or the end of input cancels (the close
+// box); without an answer or a terminal it is a NoAnswer failure naming the rows.
 // Every box and answer is echoed, so a person reading the output sees what happened; a flooding
 // panel draws a progress bar when its stream is a terminal.
 
@@ -20,6 +24,7 @@
 namespace ui {
 
 class CommandButton;
+class MSFlexGrid;
 
 struct TerminalAnswer {
     std::string text;
@@ -59,6 +64,7 @@ public:
 
 private:
     const TerminalAnswer* answerFor(std::string_view text) const;
+    void pickRow(Form& window, MSFlexGrid& grid);
     std::optional<std::string> ask(const std::string& prompt);
     std::ostream& out();
 

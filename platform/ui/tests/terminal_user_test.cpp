@@ -119,6 +119,93 @@ TEST(TerminalUser, AWindowWithoutAnAnswerNamesItsButtons) {
     }
 }
 
+// A window listing accounts in a grid, its identifiers in a hidden column; a double-click on a
+// row chooses it and closes the window.
+struct ListWindow {
+    Form form{"SearchFrm"};
+    MSFlexGrid& grid = form.add<MSFlexGrid>("Sear__Grd");
+    int chosen = 0;
+    runtime::Connection c = grid.onDblClick.connect([this] {
+        chosen = grid.mouseRow();
+        form.unload();
+    });
+
+    explicit ListWindow(std::vector<std::pair<std::string, std::string>> rows) {
+        form.setCaption("Search Accounts");
+        grid.setFixedCols(0);
+        grid.setCols(3);
+        grid.setRows(static_cast<int>(rows.size()) + 2);   // an empty row below
+        grid.setColWidth(0, 0);
+        grid.setTextMatrix(0, 1, "Account Name");
+        grid.setTextMatrix(0, 2, "City");
+        for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+            grid.setTextMatrix(i + 1, 0, std::to_string(1001 + i));
+            grid.setTextMatrix(i + 1, 1, rows[i].first);
+            grid.setTextMatrix(i + 1, 2, rows[i].second);
+        }
+    }
+};
+
+const std::vector<std::pair<std::string, std::string>> accounts = {{"O'Neil Ltd", "Cork"}, {"Müller GmbH", "Köln"}};
+
+TEST(TerminalUser, AListWindowShowsItsRowsNumberedAndChoosesTheRowTyped) {
+    Session session(TerminalOptions{}, "7\n2\n", true);
+    ListWindow window(accounts);
+    window.form.show(vbModal);
+    EXPECT_EQ(window.chosen, 2);
+    EXPECT_EQ(session.out.str(),
+              "   Account Name  City\n"
+              "1. O'Neil Ltd    Cork\n"
+              "2. Müller GmbH   Köln\n"
+              "[Search Accounts] row (1-2, Enter or Esc to cancel) ? "
+              "Please give a row from 1 to 2 ? "
+              "[Search Accounts] window -> Müller GmbH  Köln\n");
+}
+
+TEST(TerminalUser, EnterOnNothingEscapeOrTheEndOfInputCancelsAList) {
+    for (const char* typed : {"\n", "\x1b\n", ""}) {
+        Session session(TerminalOptions{}, typed, true);
+        ListWindow window(accounts);
+        window.form.show(vbModal);
+        EXPECT_EQ(window.chosen, 0);
+        EXPECT_FALSE(window.form.isLoaded());
+        EXPECT_NE(session.out.str().find("[Search Accounts] window -> cancelled\n"), std::string::npos);
+    }
+}
+
+TEST(TerminalUser, AnAnswerPicksTheRowByNumberOrByTheTextOfACell) {
+    for (const char* answer : {"2", "müller gmbh", "KÖLN"}) {
+        Session session(answering("Search Accounts", answer));
+        ListWindow window(accounts);
+        window.form.show(vbModal);
+        EXPECT_EQ(window.chosen, 2) << answer;
+    }
+    Session session(answering("Search", "Nobody"));
+    ListWindow window(accounts);
+    EXPECT_THROW(window.form.show(vbModal), UserFailure);
+}
+
+TEST(TerminalUser, AListWithoutAnAnswerOrATerminalIsAnErrorNamingItsRows) {
+    Session session(TerminalOptions{});
+    ListWindow window(accounts);
+    try {
+        window.form.show(vbModal);
+        FAIL() << "a list was answered without an answer";
+    } catch (const NoAnswer& failure) {
+        EXPECT_STREQ(failure.what(),
+                     "no answer for the window \"Search Accounts\", which lists 1. O'Neil Ltd  Cork; "
+                     "2. Müller GmbH  Köln (give --answer \"Search Accounts=ROW\" with a row's number or text)");
+    }
+}
+
+TEST(TerminalUser, AnEmptyListIsCancelledWithoutAQuestion) {
+    Session session(TerminalOptions{});
+    ListWindow window({});
+    window.form.show(vbModal);
+    EXPECT_FALSE(window.form.isLoaded());
+    EXPECT_EQ(session.out.str(), "[Search Accounts] window -> cancelled\n");
+}
+
 TEST(TerminalUser, ChoosesAFileFromAnAnswerForTheDialogTitle) {
     Session session(answering("Open", "/home/me/Offer.doc"));
     Form form("Associate");

@@ -1,0 +1,159 @@
+// The search window's search at 1,000 and at 100,000 accounts, through the search engine as the
+// name picker drives it: a prefix of the name (the name's index keeps its cost flat, so 100,000
+// accounts cost less than twice 1,000) and a text anywhere in the name (every name is read).
+// Each size holds the same five accounts named "Zeta Search N" among the generated ones, so both
+// sizes find the same rows. The ratio of the two prefix searches is printed at the end.
+#include "db/password.h"
+#include "db/tables.h"
+#include "dialogs/searchdlg/search_engine.h"
+#include "dialogs/searchdlg/search_form.h"
+#include "dialogs/searchdlg/search_query.h"
+#include "platform/dao/dao.h"
+#include "platform/ui/desktop.h"
+#include "platform/win/installation.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A person who reads what the search window found and closes it.
+class Reader : public ui::User {
+public:
+    int answer(const ui::MessageBox& box) override { return box.defaultAnswer(); }
+    void actIn(ui::Form& window) override {
+        found = static_cast<long>(static_cast<searchdlg::SearchFrm&>(window).shownRecords().size());
+        window.close();
+    }
+    std::optional<std::string> chooseFile(const ui::FileRequest&) override { return std::nullopt; }
+    void seeProgress(const ui::Progress&) override {}
+
+    long found = 0;
+};
+
+std::string generatedName(long i) {
+    std::string name;
+    for (long n = i, k = 0; k < 3; ++k, n /= 26) name += static_cast<char>('a' + n % 26);
+    return name + " Trading " + std::to_string(i);
+}
+
+// An installation whose database holds n accounts, and an engine with that database handed in.
+class World {
+public:
+    explicit World(long n) {
+        std::string pattern = (fs::temp_directory_path() / "qm-search-bench-XXXXXX").string();
+        root_ = mkdtemp(pattern.data());
+        win::setInstallation(win::Installation(root_));
+        const auto& installation = win::installation();
+        fs::create_directories(installation.resolve("C:\\WINDOWS\\SYSTEM"));
+        std::ofstream(installation.resolve("C:\\WINDOWS\\SYSTEM\\Quillmark.INI"), std::ios::binary)
+            << "[LOCAL DRIVE]\r\nC:\r\n[BRANVEL DRIVE]\r\nD:\r\n[DATABASE]\r\n0\r\n[REGISTERED USERS]\r\n";
+        fs::create_directories(installation.resolve("D:\\Data"));
+        database = db::createDatabase(installation.resolve("D:\\Data\\Quillmark.MDB"), db::defaultPassword());
+        database->RunIndivisibly([&] {
+            auto accounts = database->CreateDynaset("Select * from QMAccount where 1 = 2");
+            for (long i = 0; i < n; ++i) {
+                accounts->AddNew();
+                (*accounts)["AccountId"] = std::to_string(10000 + i);
+                (*accounts)["Account"] = i < 5 ? "Zeta Search " + std::to_string(i) : generatedName(i);
+                (*accounts)["IsSynchronised"] = "1";
+                (*accounts)["BusinessAddress"] = "1 Main St\r\nSpringfield";
+                accounts->Update();
+            }
+        });
+        engine.setQMType(searchdlg::Account);
+        engine.setQMSearchOper(searchdlg::QMLike);
+        engine.setQMSearchField("Account");
+        engine.setIsDbPassed(true);
+        engine.setDaoDatabase(database);
+    }
+    ~World() {
+        database->Close();
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+
+    dao::DatabasePtr database;
+    searchdlg::SearchEngine engine;
+
+private:
+    fs::path root_;
+};
+
+Reader& reader() {
+    static Reader person;
+    static ui::ScopedDesktop desktop(person);
+    return person;
+}
+
+World& world(long n) {
+    static std::map<long, std::unique_ptr<World>> worlds;
+    auto& made = worlds[n];
+    if (!made) made = std::make_unique<World>(n);
+    return *made;
+}
+
+void search(benchmark::State& state, const std::string& text, bool indexed) {
+    Reader& person = reader();
+    World& w = world(state.range(0));
+    if (indexed) {
+        const auto sql = *searchdlg::searchQuery(
+            {.typeText = "Account", .field = "Account", .text = text, .accountRestriction = "", .sorted = false});
+        for (const auto& line : w.database->QueryPlan(sql)) {
+            if (line.find("SCAN") != std::string::npos) return state.SkipWithError(("the plan scans: " + line).c_str());
+        }
+    }
+    w.engine.setQMSearch(text);
+    for (auto _ : state) w.engine.Load();
+    if (person.found != 5) state.SkipWithError(("found " + std::to_string(person.found) + " accounts, not 5").c_str());
+    state.counters["accounts found"] = static_cast<double>(person.found);
+}
+
+void PrefixSearch(benchmark::State& state) { search(state, "zeta s", true); }
+void ContainsSearch(benchmark::State& state) { search(state, "*TA SEARCH", false); }
+
+BENCHMARK(PrefixSearch)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ContainsSearch)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The console report, and the ratio of the prefix search at the two sizes after it.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const auto small = times_.find("PrefixSearch/1000");
+        const auto large = times_.find("PrefixSearch/100000");
+        if (small != times_.end() && large != times_.end()) {
+            std::cout << "PrefixSearch 100000 / 1000 accounts: " << large->second / small->second
+                      << " (under 2 when the name's index is used)\n";
+        }
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    searchdlg::registerSearchEngineClass();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
