@@ -191,7 +191,10 @@ void runSearch(const SearchRequest& request, const GlobalOptions& options) {
     engine->setQMType(request.contacts ? searchdlg::Contact : searchdlg::Account);
     engine->setQMSearchField(request.contacts ? "Contact" : "Account");
     engine->setQMSearchOper(Operators.at(request.op));
-    engine->setQMSearch(request.text);
+    // The window matches by prefix whatever operator it shows; a person who wants a match anywhere
+    // types a leading *, and --op contains does so for them.
+    const bool anywhere = request.op == "contains" && !request.text.starts_with('*');
+    engine->setQMSearch(anywhere ? "*" + request.text : request.text);
     engine->setQMAccountId(accountId);
     engine->Load();
     engine->UnloadForms();
@@ -210,8 +213,8 @@ void defineSearchCommand(CLI::App& command, const GlobalOptions& options) {
                        "The field to search by, as the search window offers it (Email, City, ...); "
                        "else the name");
     command.add_option("--op", request->op,
-                       "The operator the search window shows; the search itself matches by prefix, "
-                       "and anywhere when TEXT starts with *")
+                       "The operator the search window shows; the search matches by prefix, and "
+                       "anywhere with contains or when TEXT starts with *")
         ->transform(CLI::IsMember({"like", "equal", "greater", "less", "contains"}, CLI::ignore_case));
     command.add_option("--account", request->account,
                        "Only the contacts of this account, found as the name picker finds it");

@@ -29,6 +29,9 @@ same "anywhere, as JSON" '[
     "value": "Müller GmbH"
   }
 ]' "$(q search --json '*ÜLLER')"
+same "contains, as the operator says" "ID    Name         Account
+7002  Müller GmbH  Müller GmbH
+1 account" "$(q search --op contains üll)"
 same "another field" "ID    Name        Email
 7001  O'Neil Ltd  info@oneil.example
 1 account" "$(q search --field email INFO@)"
