@@ -91,26 +91,27 @@ bool UpdtMail::writeMatchedRows(const std::string& sTbl, bool received) {
     const runtime::ErrorPolicy rules = writerRules(received && IsSynchroniserBuild);
     ui::desktop().setMousePointer(ui::vbHourglass);
     const std::string table = runtime::ucase(runtime::trim(sTbl));
-    const auto code = mailCodeDigits(textOf(sMailSGCODE));
+    const auto code = mailCodeDigits(runtime::textOrEmpty(sMailSGCODE));
     if (!code || table.empty()) return false;
     const bool written = runtime::atBoundary(
         false,
         errorLogLine(received ? "UpdateRQmAuditFromIn(KESN7305)" : "UpdateRQmAuditFromSend (VizidAvivaUpdateMail DLL)"),
         [&] {
             const bool accounts = table == "QMACCOUNT";
-            const bool listed = runtime::trim(textOf(accounts ? sAcctIDEmailList : sContIDEmailList)).size() > 0;
+            const std::string emailList = runtime::textOrEmpty(accounts ? sAcctIDEmailList : sContIDEmailList);
+            const bool listed = !runtime::trim(emailList).empty();
             if (!(accounts || table == "QMCONTACT") || !listed) return true;
-            const auto ids = listEntries(textOf(accounts ? sAcctIDList : sContIDList));
-            const auto names = listPieces(textOf(accounts ? sAcctIDNmList : sContIDNmList));
-            const auto accountIds = listPieces(textOf(sContAcctIDList));
-            const auto accountNames = listPieces(textOf(sContAcctIDNmList));
+            const auto ids = listEntries(runtime::textOrEmpty(accounts ? sAcctIDList : sContIDList));
+            const auto names = listPieces(runtime::textOrEmpty(accounts ? sAcctIDNmList : sContIDNmList));
+            const auto accountIds = listPieces(runtime::textOrEmpty(sContAcctIDList));
+            const auto accountNames = listPieces(runtime::textOrEmpty(sContAcctIDNmList));
             runtime::runStep(rules, [&] { auditRecordset_ = database().CreateDynaset(NewRowsStatement); });
             for (std::size_t k = 0; k < ids.size(); ++k) {
                 const std::string id = runtime::trim(ids[k]);
                 if (id.empty()) continue;
                 runtime::runStep(rules, [&] {
                     MailRow row;
-                    row.entryId = textOf(sMailEntryID);
+                    row.entryId = runtime::textOrEmpty(sMailEntryID);
                     if (accounts) {
                         row.accountId = id;
                         row.account = pieceAt(names, k);
@@ -135,17 +136,17 @@ bool UpdtMail::writeMatchedRows(const std::string& sTbl, bool received) {
 bool UpdtMail::UpdateNRQmAuditFromSend() {
     const runtime::ErrorPolicy rules = writerRules(IsSynchroniserBuild);
     ui::desktop().setMousePointer(ui::vbHourglass);
-    const auto code = mailCodeDigits(textOf(sMailSGCODE));
+    const auto code = mailCodeDigits(runtime::textOrEmpty(sMailSGCODE));
     if (!code) return false;
     return runtime::atBoundary(false, errorLogLine("UpdateNRQmAuditFromSend (VizidAvivaUpdateMail DLL)"), [&] {
         runtime::runStep(rules, [&] { auditRecordset_ = database().CreateDynaset(NewRowsStatement); });
-        const auto addresses = listEntries(textOf(sMailAddressesNotPartOfDB));
+        const auto addresses = listEntries(runtime::textOrEmpty(sMailAddressesNotPartOfDB));
         for (std::size_t k = 0; k < addresses.size(); ++k) {
             const std::string address = runtime::trim(addresses[k]);
             if (address.empty()) continue;
             runtime::runStep(rules, [&] {
                 MailRow row;
-                row.entryId = runtime::trim(textOf(sMailEntryID));
+                row.entryId = runtime::trim(runtime::textOrEmpty(sMailEntryID));
                 row.contact = address;
                 row.date = sentDate(sMailCrDate);
                 row.createdOn = win::today();
@@ -158,10 +159,10 @@ bool UpdtMail::UpdateNRQmAuditFromSend() {
 }
 
 bool UpdtMail::UpdateInMailNRQmAudit() {
-    const auto code = mailCodeDigits(textOf(sMailSGCODE));
+    const auto code = mailCodeDigits(runtime::textOrEmpty(sMailSGCODE));
     if (!code) return false;
     return runtime::atBoundary(false, errorLogLine("UpdateInMailNRQmAudit (VizidAvivaUpdateMail DLL)"), [&] {
-        const std::string entryId = runtime::trim(textOf(sMailEntryID));
+        const std::string entryId = runtime::trim(runtime::textOrEmpty(sMailEntryID));
         // The same mail from the same sender has one row: the search doubles as the set to add to.
         auditRecordset_ = database().CreateDynaset("Select * from QMAudit where type = 'MAIL' and MailID = " +
                                                    *code + " and EntryID = " + db::sqlText(entryId));
@@ -169,7 +170,7 @@ bool UpdtMail::UpdateInMailNRQmAudit() {
         runtime::runStep(writerRules(false), [&] {
             MailRow row;
             row.entryId = entryId;
-            row.contact = runtime::trim(textOf(sMailSender));
+            row.contact = runtime::trim(runtime::textOrEmpty(sMailSender));
             row.date = row.createdOn = dayOf(sMailCrDate);
             row.callOrType = "I";
             addRow(*auditRecordset_, row, sMailSubj, *code);
@@ -186,8 +187,9 @@ bool UpdtMail::UpdateRNRQmAuditWithSGERID(const std::string& sPassedSGCODE, cons
         bool oneRow = false;
         runtime::runStep(writerRules(IsSynchroniserBuild), [&] {
             dao::Database& database = this->database();
-            database.Execute("Update QmAudit set EntryID = " + db::sqlText(runtime::trim(textOf(sMailEntryID))) +
-                             "  where type = 'MAIL' and MailID = " + *code);
+            const std::string entryId = runtime::trim(runtime::textOrEmpty(sMailEntryID));
+            database.Execute("Update QmAudit set EntryID = " + db::sqlText(entryId) + "  where type = 'MAIL' and MailID = " +
+                             *code);
             oneRow = database.RecordsAffected() == 1;
         });
         return oneRow;

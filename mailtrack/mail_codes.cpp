@@ -3,6 +3,7 @@
 #include "mailtrack/updt_mail.h"
 
 #include "platform/runtime/boundary.h"
+#include "platform/runtime/convert.h"
 #include "platform/runtime/text.h"
 
 #include <utility>
@@ -32,7 +33,7 @@ bool UpdtMail::UpdateQmAttachment(const std::string& soldName, const std::string
     return runtime::atBoundary(false, failed, [&] {
         attachmentRecordset_ = database().CreateDynaset("Select * from QmAttachment where 1=2");
         addNewRow(*attachmentRecordset_, [&](dao::Recordset& record) {
-            record["EntryID"] = runtime::trim(textOf(sMailEntryID));
+            record["EntryID"] = runtime::trim(runtime::textOrEmpty(sMailEntryID));
             record["AttachmentID"] = runtime::trim(sAttachmentID);
             // A name longer than the field would cost the attachment its row; the row keeps what fits.
             record["OldFileName"] = runtime::left(runtime::trim(soldName), TextFieldSize);

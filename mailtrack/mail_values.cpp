@@ -17,11 +17,6 @@ std::optional<std::string> mailCodeDigits(std::string_view code) {
     return trimmed;
 }
 
-std::string textOf(const runtime::Variant& value) {
-    if (value.isEmpty() || value.isNull()) return "";
-    return runtime::toText(value);
-}
-
 void addNewRow(dao::Recordset& rows, const std::function<void(dao::Recordset&)>& fill) {
     rows.AddNew();
     try {

@@ -23,9 +23,6 @@ inline constexpr std::size_t TextFieldSize = 255;
 // The trimmed code when it holds only the digits 0-9 (at least one), else nothing.
 std::optional<std::string> mailCodeDigits(std::string_view code);
 
-// A property's text; "" for Empty and Null.
-std::string textOf(const runtime::Variant& value);
-
 // A new row of the record set, filled and saved; when either fails the row is dropped, so the
 // record set is ready for the next one, and the error goes on.
 void addNewRow(dao::Recordset& rows, const std::function<void(dao::Recordset&)>& fill);

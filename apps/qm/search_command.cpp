@@ -127,7 +127,7 @@ std::string accountIdOf(const std::string& name) {
     picker->Load();
     picker->nameBox().setText(name);
     picker->GetRecords();
-    const std::string id = picker->QMId.isNull() ? std::string() : runtime::toText(picker->QMId);
+    const std::string id = runtime::textOrEmpty(picker->QMId);
     picker->unloadForms();
     if (id.empty()) throw UserError("no account \"" + name + "\" was found or chosen");
     return id;

@@ -20,8 +20,6 @@ void passHarmless(const std::function<void()>& step) {
                         step);
 }
 
-std::string textOf(const runtime::Variant& value) { return value.isNull() ? std::string() : runtime::toText(value); }
-
 }  // namespace
 
 QMName::QMName() : ui::UserControl("QMName"), box_(add<ui::TextBox>("Name__Txt")) {
@@ -91,7 +89,8 @@ void QMName::GetRecords() {
 
         lookupQuery_ = "Select " + nameField_ + "," + idField_ + (contacts ? " from QMContact" : " from QM" + nameField_) +
                        " where " + nameField_ + " LIKE " + db::sqlText(text + "*") + " and Issynchronised = '1'";
-        if (contacts && !textOf(QMAccountId).empty()) lookupQuery_ += " and AccountID = " + db::sqlText(textOf(QMAccountId));
+        const std::string accountId = runtime::textOrEmpty(QMAccountId);
+        if (contacts && !accountId.empty()) lookupQuery_ += " and AccountID = " + db::sqlText(accountId);
         if (lookup_) runtime::skipErrors([this] { lookup_->Close(); });
         lookup_.reset();
         lookup_ = database().CreateSnapshot(lookupQuery_);
@@ -100,9 +99,9 @@ void QMName::GetRecords() {
             lookup_->MoveLast();
             lookup_->MoveFirst();
         });
-        const std::string name = textOf((*lookup_)[nameField_].Value());
+        const std::string name = runtime::textOrEmpty((*lookup_)[nameField_].Value());
         if (lookup_->RecordCount() == 1 && !name.empty()) {
-            QMId = textOf((*lookup_)[idField_].Value());
+            QMId = runtime::textOrEmpty((*lookup_)[idField_].Value());
             setQMName(name);
         } else {
             searchWindow(text, false);
@@ -121,7 +120,7 @@ void QMName::searchWindow(const std::string& text, bool asked) {
     engine_->setQMSearchField(nameField_);
     engine_->setQMSearch(text);
     // Always, so that an earlier lookup's account never limits this one.
-    engine_->setQMAccountId(textOf(QMAccountId));
+    engine_->setQMAccountId(runtime::textOrEmpty(QMAccountId));
     engine_->setIsDbPassed(true);
     engine_->setDaoDatabase(quill_.database());
     engine_->Load();

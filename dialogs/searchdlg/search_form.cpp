@@ -22,9 +22,6 @@ namespace {
 
 constexpr int ShownRows = 9;   // the header and 8 rows, however few the results
 
-// A Null field shows as an empty cell.
-std::string cellText(const runtime::Variant& value) { return value.isNull() ? std::string() : runtime::toText(value); }
-
 dao::Database& database() {
     if (!searchState().database) runtime::raise(runtime::err::ObjectNotSet);
     return *searchState().database;
@@ -106,7 +103,7 @@ void SearchFrm::fillFieldList() {
     fields_.clear();
     fieldRows_ = database().CreateSnapshot(fieldListQuery(searchState().typeText));
     if (fieldRows_->Eof()) return;
-    for (; !fieldRows_->Eof(); fieldRows_->MoveNext()) fields_.addItem(cellText((*fieldRows_)["FieldName"].Value()));
+    for (; !fieldRows_->Eof(); fieldRows_->MoveNext()) fields_.addItem(runtime::textOrEmpty((*fieldRows_)["FieldName"].Value()));
     const std::string& field = searchState().searchField;
     for (int i = 0; i < fields_.listCount(); ++i) {
         if (field.empty()) fields_.setListIndex(0);
@@ -198,13 +195,13 @@ void SearchFrm::fillRows(dao::Recordset& rows) {
         if (grid_.rows() <= row) grid_.setRows(grid_.rows() + 1);
         const int first = contacts ? 3 : 2;   // the entry identifier's field
         passHarmless([&] {
-            grid_.setTextMatrix(row, 0, cellText(field(0)));
-            grid_.setTextMatrix(row, 1, cellText(field(first)));
-            grid_.setTextMatrix(row, 2, cellText(field(1)));
-            if (contacts) grid_.setTextMatrix(row, 3, cellText(field(2)));
+            grid_.setTextMatrix(row, 0, runtime::textOrEmpty(field(0)));
+            grid_.setTextMatrix(row, 1, runtime::textOrEmpty(field(first)));
+            grid_.setTextMatrix(row, 2, runtime::textOrEmpty(field(1)));
+            if (contacts) grid_.setTextMatrix(row, 3, runtime::textOrEmpty(field(2)));
             grid_.setTextMatrix(row, valueCol, joinAddressLines(field(contacts ? 7 : 6)));
             if (byName) grid_.setColWidth(valueCol, 0);
-            grid_.setTextMatrix(row, valueCol + 1, cellText(field(4)) + cellText(field(5)));
+            grid_.setTextMatrix(row, valueCol + 1, runtime::textOrEmpty(field(4)) + runtime::textOrEmpty(field(5)));
             grid_.setTextMatrix(row, valueCol + 2, joinAddressLines(field(contacts ? 6 : 3)));
         });
     }

@@ -19,6 +19,10 @@ namespace {
 
 }  // namespace
 
+std::string textOrEmpty(const Variant& value, const Locale& locale) {
+    return value.isNull() ? std::string() : toText(value, locale);
+}
+
 std::string toText(const Variant& value, const Locale& locale) {
     switch (value.kind()) {
         case VariantKind::Empty: return {};

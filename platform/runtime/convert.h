@@ -15,6 +15,8 @@ namespace runtime {
 // Empty gives "", True/False, numbers with up to 15 significant digits and the locale's
 // decimal separator (E notation from 1E+15 and below 1E-04), dates in the general form.
 std::string toText(const Variant& value, const Locale& locale = currentLocale());
+// As toText, with Null giving "": a field or property that holds no value reads as no text.
+std::string textOrEmpty(const Variant& value, const Locale& locale = currentLocale());
 
 // Text with the locale's decimal and thousands separators and blanks around it; Empty is 0,
 // True is -1, a date its serial. Raises 6 beyond the range of a double.
