@@ -9,6 +9,8 @@
 
 namespace addin {
 
+class QuillOrvakClass;
+
 // Which new-mail pass runs: the one after NewMail (and at start-up) or the toolbar's.
 enum class MailPass { Arrival, Command };
 
@@ -39,6 +41,25 @@ struct AddInState {
     bool createAccountMark = false;
     bool createContactMark = false;
     bool createActivityMark = false;
+    // The add-in is opening one of its templates in place of the item the person asked for.
+    bool templateItemPending = false;
+    // A control made "\CallContact.txt": the contact being created is the control's.
+    bool contactByControl = false;
+    // The key of the registered inspector that item events act in (CurrentInspectorKey).
+    std::string currentInspectorKey;
+    // Raised by a selection change in the main window, lowered when an inspector opens or is
+    // activated: the selected item's events act only while the folder view is in use.
+    bool accountSelectionActive = false;
+    bool contactSelectionActive = false;
+    bool appointmentSelectionActive = false;
+    // The account saved last (a contact made from a control starts with it).
+    std::string lastAccountCode;
+    std::string lastAccountName;
+    // The items the folders' ItemAdd made themselves, which must not be taken for dropped ones.
+    std::string lastAccountCreatedHere;
+    std::string lastContactCreatedHere;
+    // The add-in's main object while it is started, for whoever calls its public operations.
+    QuillOrvakClass* main = nullptr;
     // What the last new-mail pass did, by outcome, for whoever pressed Process Mails.
     MailPassTally lastPass;
 };

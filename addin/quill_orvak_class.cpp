@@ -1,5 +1,7 @@
 #include "addin/quill_orvak_class.h"
 
+#include "addin/addin_state.h"
+
 #include "common/directories.h"
 
 #include <filesystem>
@@ -8,7 +10,9 @@ namespace addin {
 
 QuillOrvakClass::QuillOrvakClass() : quill_(common::Component::MailAddin) {}
 
-QuillOrvakClass::~QuillOrvakClass() = default;
+QuillOrvakClass::~QuillOrvakClass() {
+    if (addInState().main == this) addInState().main = nullptr;
+}
 
 void QuillOrvakClass::WriteComFile(std::string_view message) { quill_.writeComFile(message); }
 

@@ -2,6 +2,7 @@
 // The add-in's main object: start-up (InitHandler), profile registration, the commands of the
 // main window and the orderly end of a session (Close_All).
 
+#include "addin/quill_orvak_ins.h"
 #include "addin/toolbar.h"
 
 #include "common/qm_quill.h"
@@ -54,8 +55,22 @@ public:
     void newAppointment();
     void processMails();
 
+    // Turns the system's items back into plain ones: calendar items with an activity code and
+    // contacts with a contact code.
+    void Change_Appointment_Contact_Items();
+
     const common::QMQuill& quill() const { return quill_; }
+    common::QMQuill& quill() { return quill_; }
+    const std::shared_ptr<outlook::Application>& application() const { return application_; }
+    const std::shared_ptr<outlook::Namespace>& nameSpace() const { return namespace_; }
     const outlook::FolderPtr& accountsFolder() const { return accountsFolder_; }
+    const outlook::FolderPtr& contactsFolder() const { return contactsFolder_; }
+    const QuillOrvakInspectors& inspectors() const { return inspectors_; }
+    // The activity listing of an account (type 0) or a contact (type 1).
+    void showActivities(int type, const std::string& name, const std::string& accountId, const std::string& contactId);
+    // The names and address of the item Outlook made, which the contact template replacing it
+    // receives; nothing when no item was replaced.
+    void carryReplacedContact(outlook::Item& item);
     bool started() const { return started_; }
     // The error that ended the start-up early; the mail client runs on without the add-in then.
     const std::optional<runtime::RuntimeError>& startFailure() const { return startFailure_; }
@@ -75,6 +90,16 @@ private:
                          const std::function<void()>& step, int progress);
     void connectCommands();
     void openFromTemplate(std::string_view file, const outlook::FolderPtr& folder, bool& mark);
+    void NewInspector(const outlook::InspectorPtr& inspector);
+    bool mainWindowShowsAccounts() const;
+    void replaceByTemplate(std::string_view file, const outlook::FolderPtr& folder);
+    void watchExplorer();
+    void selectionChanged();
+    void watchSelectedAccount(const outlook::ItemPtr& item);
+    void watchSelectedContact(const outlook::ItemPtr& item);
+    void accountArrived(const outlook::ItemPtr& item);
+    void contactArrived(const outlook::ItemPtr& item);
+    bool contactByControl() const;
     bool fileExists(std::string_view windowsPath) const;
     void releaseAll();
 
@@ -87,6 +112,27 @@ private:
     MenuEntries menuEntries_;
     ToolbarButtons buttons_;
     std::vector<runtime::Connection> connections_;
+    QuillOrvakInspectors inspectors_;
+    long inspectorCounter_ = 0;
+    // The items opened from templates in place of Outlook's own, dropped at the next NewInspector.
+    std::vector<outlook::ItemPtr> templateItems_;
+    struct ReplacedContact {
+        std::string firstName, middleName, lastName, email;
+    };
+    std::optional<ReplacedContact> replacedContact_;
+    // The folder view's selected account and contact, with the codes read at selection.
+    struct SelectedAccount {
+        outlook::ItemPtr item;
+        std::string code, name, previousCode;
+    } selectedAccount_;
+    struct SelectedContact {
+        outlook::ItemPtr item;
+        std::string code, accountCode, accountName, previousCode;
+    } selectedContact_;
+    std::vector<runtime::Connection> selectionConnections_;
+    // Set while a folder's ItemAdd handler saves the items it makes itself.
+    bool arriving_ = false;
+    bool startupDone_ = false;
     std::unique_ptr<ui::Form> splash_;
     bool started_ = false;
     std::optional<runtime::RuntimeError> startFailure_;

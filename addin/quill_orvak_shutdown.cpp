@@ -19,12 +19,19 @@ void QuillOrvakClass::Close_All() {
     });
     skipErrors([&] { application_->outlookBar()->setVisible(true); });
     skipErrors([&] { removeCommands(*application_->commandBars(), menuEntries_); });
+    inspectors_.deleteClosed();
+    inspectors_.clear();
     skipErrors([&] { quill_.closeDatabase(); });
     releaseAll();
 }
 
 void QuillOrvakClass::releaseAll() {
+    if (addInState().main == this) addInState().main = nullptr;
     connections_.clear();
+    selectionConnections_.clear();
+    selectedAccount_ = {};
+    selectedContact_ = {};
+    templateItems_.clear();
     menuEntries_ = {};
     buttons_ = {};
     explorer_.reset();

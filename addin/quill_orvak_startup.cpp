@@ -200,6 +200,7 @@ void QuillOrvakClass::startUp(const std::string& progId, Stage& stage) {
     WriteComFile("Finished calling new mail.");
 
     WriteComFile("Starting the code which removes any inspectors from memory");
+    inspectors_.clear();
     WriteComFile("Ends the code which removes any inspectors from memory");
 
     if (fileExists(drive + std::string(CallContactMarker))) {
@@ -208,6 +209,8 @@ void QuillOrvakClass::startUp(const std::string& progId, Stage& stage) {
         WriteComFile("Deleted Contact Flag.");
     }
     explorer_->activate();
+    startupDone_ = true;
+    state.main = this;
     WriteComFile("********************* Ends the Com Addin Intialization Routine. *************************");
 }
 

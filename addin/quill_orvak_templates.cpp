@@ -3,6 +3,7 @@
 #include "addin/quill_orvak_class.h"
 
 #include "addin/addin_state.h"
+#include "addin/control_calls.h"
 #include "addin/startup_forms.h"
 #include "common/form_names.h"
 
@@ -14,27 +15,13 @@
 #include "platform/outlook/session/form_pages.h"
 #include "platform/outlook/session/inspector.h"
 #include "platform/runtime/registry.h"
+#include "platform/runtime/skip.h"
 #include "platform/ui/desktop.h"
-
-#include <vector>
 
 namespace addin {
 
 using runtime::Variant;
 namespace form = common::form;
-
-namespace {
-
-void setProperty(const outlook::PageControlPtr& control, std::string_view name, const Variant& value) {
-    control->setProperty(name, value);
-}
-
-void call(const outlook::PageControlPtr& control, std::string_view method) {
-    std::vector<Variant> none;
-    control->invoke(method, none);
-}
-
-}  // namespace
 
 void QuillOrvakClass::preloadTemplates() {
     auto& state = addInState();
@@ -52,11 +39,11 @@ void QuillOrvakClass::preloadTemplates() {
         auto inspector = outlook::getInspector(item);
         auto control = inspector->modifiedFormPages()->item(form::ActivityPage)->controls()->add(form::ActivityControlClassId);
         control->move(18, 30, 534, 222);
-        setProperty(control, "IsDbPassed", true);
-        setProperty(control, "DaoDatabase", database);
-        call(control, "Load");
-        call(control, "Display");
-        call(control, "Unload");
+        setControl(control, "IsDbPassed", true);
+        setControl(control, "DaoDatabase", database);
+        callControl(control, "Load");
+        callControl(control, "Display");
+        callControl(control, "Unload");
         item->close(outlook::CloseMode::Discard);
     }, 30);
     preloadTemplate(status, "Verifying contact template ....", form::NamePickerClassId, [&] {
@@ -64,31 +51,35 @@ void QuillOrvakClass::preloadTemplates() {
         auto inspector = outlook::getInspector(item);
         auto control = inspector->modifiedFormPages()->item(form::GeneralPage)->controls()->add(form::NamePickerClassId);
         control->move(90, 42, 123.75, 15.75);
-        setProperty(control, "QMOutlook", true);
-        setProperty(control, "IsDbPassed", true);
-        setProperty(control, "DaoDatabase", database);
-        call(control, "unloadForms");
+        setControl(control, "QMOutlook", true);
+        setControl(control, "IsDbPassed", true);
+        setControl(control, "DaoDatabase", database);
+        callControl(control, "unloadForms");
         item->close(outlook::CloseMode::Discard);
     }, 60);
     preloadTemplate(status, "Verifying account template ....", form::ContactEntryClassId, [&] {
         auto item = application_->createItemFromTemplate(drive + std::string(form::AccountTemplate), accountsFolder_);
         auto inspector = outlook::getInspector(item);
         auto control = inspector->modifiedFormPages()->item(form::GeneralPage)->controls()->item(form::ContactEntry);
-        setProperty(control, "IsDbPassed", true);
-        setProperty(control, "DaoDatabase", database);
-        setProperty(control, "Enabled", false);
-        setProperty(control, "OutlookObject", Variant(runtime::ObjectPtr(application_)));
-        setProperty(control, "OutlookNameSpace", Variant(runtime::ObjectPtr(namespace_)));
-        setProperty(control, "OutlookItemsObject", Variant(runtime::ObjectPtr(accountsFolder_->items())));
-        setProperty(control, "Customer", std::string());
-        setProperty(control, "MessageCaption", state.productTitle);
-        call(control, "Display");
-        call(control, "unloadForms");
+        setControl(control, "IsDbPassed", true);
+        setControl(control, "DaoDatabase", database);
+        setControl(control, "Enabled", false);
+        setControl(control, "OutlookObject", Variant(runtime::ObjectPtr(application_)));
+        setControl(control, "OutlookNameSpace", Variant(runtime::ObjectPtr(namespace_)));
+        setControl(control, "OutlookItemsObject", Variant(runtime::ObjectPtr(accountsFolder_->items())));
+        setControl(control, "Customer", std::string());
+        setControl(control, "MessageCaption", state.productTitle);
+        callControl(control, "Display");
+        callControl(control, "unloadForms");
         item->close(outlook::CloseMode::Discard);
     }, 90);
     WriteComFile("Finished setting the three inspectors.");
     status.setStatus("Verifying other templates ....");
     explorer_ = application_->activeExplorer();
+    watchExplorer();
+    connections_.push_back(application_->inspectors()->NewInspector.connect([this](const outlook::InspectorPtr& inspector) {
+        runtime::skipErrors([&] { NewInspector(inspector); });
+    }));
     status.progress(100);
     state.statusMayClose = true;
     status.unload();

@@ -300,16 +300,18 @@ TEST(AddInCommands, TheCreateButtonsOpenTheirFormsWhereTheItemsBelong) {
         const char* button;
         const char* folder;
         bool addin::AddInState::*mark;
+        // The account and contact forms take their mark down as they open; the others keep it.
+        bool markKept;
     };
-    for (const auto& c : {Case{"Account", "Quillmark Accounts", &addin::AddInState::createAccountMark},
-                          Case{"Contact", "Contacts", &addin::AddInState::createContactMark},
-                          Case{"Activity", "Calendar", &addin::AddInState::createActivityMark},
-                          Case{"Task", "Tasks", &addin::AddInState::taskFromToolbar}}) {
+    for (const auto& c : {Case{"Account", "Quillmark Accounts", &addin::AddInState::createAccountMark, false},
+                          Case{"Contact", "Contacts", &addin::AddInState::createContactMark, false},
+                          Case{"Activity", "Calendar", &addin::AddInState::createActivityMark, true},
+                          Case{"Task", "Tasks", &addin::AddInState::taskFromToolbar, true}}) {
         session->click(c.button);
         auto window = session->application()->activeInspector();
         ASSERT_TRUE(window) << c.button;
         EXPECT_EQ(window->currentItem()->parent()->name(), c.folder) << c.button;
-        EXPECT_TRUE(addin::addInState().*c.mark) << c.button;
+        EXPECT_EQ(addin::addInState().*c.mark, c.markKept) << c.button;
         EXPECT_EQ(ui::desktop().mousePointer(), ui::vbDefault);
         session->close(window);
     }

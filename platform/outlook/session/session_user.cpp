@@ -53,6 +53,8 @@ void SessionUser::requireSession() const {
 void SessionUser::requireShown(const InspectorPtr& window) const {
     requireSession();
     if (!window || !window->isShown()) throw ui::UserFailure("the item window is not open");
+    // A person acts in a window by bringing it to the front first.
+    if (application_->activeInspector() != window) window->activate();
 }
 
 const std::shared_ptr<Application>& SessionUser::application() const {

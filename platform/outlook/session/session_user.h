@@ -68,7 +68,8 @@ public:
     // switches to its folder or its web page. False when a handler cancelled the switch.
     bool openShortcut(std::string_view name);
 
-    // Item windows.
+    // Item windows. Typing, saving, pressing and closing act in the window brought to the front
+    // first, as a person clicks into it.
     // nullptr when the client refused to open it.
     InspectorPtr open(const ItemPtr& item);
     // A new item of the type in its own window (File, New).
