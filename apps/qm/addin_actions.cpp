@@ -5,6 +5,8 @@
 #include "addin/quill_connect.h"
 #include "apps/qm/mail_marks.h"
 #include "apps/qm/outlook_actions.h"
+#include "controls/namectl/qm_name.h"
+#include "dialogs/searchdlg/search_engine.h"
 #include "mailtrack/updt_mail.h"
 #include "platform/outlook/session/application.h"
 
@@ -23,6 +25,8 @@ void makeSessionClassesCreatable(const std::string& profile) {
     outlook::Application::registerClass(profile);
     addin::registerAddInClass();
     mailtrack::registerUpdtMailClass();
+    namectl::registerQMNameClass();
+    searchdlg::registerSearchEngineClass();
 }
 
 void synchronise(OutlookActionContext& context, const OutlookActionArgs&) {

@@ -4,6 +4,7 @@ namespace qm {
 
 const std::vector<OutlookAction>& outlookActions() {
     static const std::vector<OutlookAction> actions{
+        {"attach", "attach FILE", "Attach the file to the item in the window in front", 1, {}, attachFile},
         {"buttons", "buttons [--json]",
          "List the buttons and menu entries the main window shows now, with their bar and whether they are enabled",
          0, {{"--json", false, false}}, buttons},
@@ -13,6 +14,16 @@ const std::vector<OutlookAction>& outlookActions() {
          "The mail of a message file, mbox or maildir arrives in the Inbox; a message whose Message-ID the Inbox "
          "holds already is passed over unless --allow-duplicates",
          1, {{"--allow-duplicates", false, false}}, deliver},
+        {"close", "close", "Close the window in front with its close box (a question about unsaved changes may follow)",
+         0, {}, closeWindow},
+        {"new", "new account|contact", "Open a new account or contact form with the add-in's toolbar button", 1, {},
+         newItem},
+        {"open", "open FOLDER NAME", "Open the item of the folder with that name (FileAs or full name) or subject", 2,
+         {}, openItem},
+        {"press", "press CAPTION",
+         "Press a button of the window in front (Save, Save and Close, Close, a custom action); a save the system "
+         "refuses ends the session with its message",
+         1, {}, pressButton},
         {"process-mails", "process-mails", "Record the Inbox's unread mail and the mail marked for later (the toolbar's Process Mails); mail "
          "read before, and the other folders, come in with synchronise", 0, {}, processMails},
         {"send",
@@ -22,6 +33,10 @@ const std::vector<OutlookAction>& outlookActions() {
          {{"--to", true, true}, {"--cc", true, false}, {"--subject", true, true}, {"--body", true, false},
           {"--attach", true, false}},
          send},
+        {"set", "set FIELD=VALUE",
+         "Type into a field of the window in front: an item property (FileAs, FirstName, Email1Address, ...) or a "
+         "control of its pages (QMName1, the account picker), which is then left",
+         1, {}, setField},
         {"synchronise", "synchronise", "Bring the mail and contacts of the mail client into the database (File menu)", 0,
          {}, synchronise},
         {"wait", "wait", "Let the events waiting in the client run", 0, {}, wait},

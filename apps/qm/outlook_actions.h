@@ -62,12 +62,20 @@ void click(OutlookActionContext& context, const OutlookActionArgs& args);
 void buttons(OutlookActionContext& context, const OutlookActionArgs& args);
 void wait(OutlookActionContext& context, const OutlookActionArgs& args);
 
+// The item windows (item_window_actions.cpp).
+void newItem(OutlookActionContext& context, const OutlookActionArgs& args);
+void openItem(OutlookActionContext& context, const OutlookActionArgs& args);
+void setField(OutlookActionContext& context, const OutlookActionArgs& args);
+void attachFile(OutlookActionContext& context, const OutlookActionArgs& args);
+void pressButton(OutlookActionContext& context, const OutlookActionArgs& args);
+void closeWindow(OutlookActionContext& context, const OutlookActionArgs& args);
+
 // The add-in's commands (addin_actions.cpp).
 void synchronise(OutlookActionContext& context, const OutlookActionArgs& args);
 void processMails(OutlookActionContext& context, const OutlookActionArgs& args);
 
-// The mail client of the profile, its add-in and the mail tracking class it creates, made
-// creatable for a session.
+// The mail client of the profile, its add-in, the mail tracking class it creates and the controls
+// and windows its forms place, made creatable for a session.
 void makeSessionClassesCreatable(const std::string& profile);
 
 }  // namespace qm

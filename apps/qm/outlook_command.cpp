@@ -3,20 +3,12 @@
 // ends. The actions are one table (outlook_actions.cpp).
 
 #include "apps/qm/commands.h"
+#include "apps/qm/mail_session.h"
 #include "apps/qm/outlook_actions.h"
-#include "apps/qm/printable/printable.h"
-#include "apps/qm/required_installation.h"
 #include "apps/qm/suggestion/suggestion.h"
 
-#include "platform/outlook/session/session_user.h"
-#include "platform/runtime/error.h"
-#include "platform/ui/desktop.h"
-#include "platform/ui/terminal_user.h"
-#include "platform/ui/user_failure.h"
-#include "platform/win/installation.h"
 
 #include <algorithm>
-#include <iostream>
 #include <memory>
 #include <sstream>
 
@@ -24,11 +16,7 @@ namespace qm {
 
 namespace {
 
-struct OutlookRequest {
-    bool yes = false;
-    bool noWait = false;
-    std::vector<std::string> answers;
-};
+using OutlookRequest = MailSessionRequest;
 
 struct PlannedAction {
     const OutlookAction* action;
@@ -98,66 +86,11 @@ std::string actionsHelp() {
     return text.str();
 }
 
-// Every add-in problem not told yet; how many there are now.
-std::size_t tellAddInProblems(const outlook::Application& application, std::size_t told) {
-    const auto& problems = application.addIns().problems();
-    for (std::size_t i = told; i < problems.size(); ++i) std::cerr << "qm: " << printable(problems[i]) << "\n";
-    return problems.size();
-}
-
-outlook::WhenProfileInUse whenProfileInUse(const OutlookRequest& request) {
-    return {.wait = !request.noWait, .waiting = [](const std::string& profile) {
-                std::cerr << "qm: another mail session is using the profile \"" << printable(profile)
-                          << "\"; waiting for it to end (--no-wait refuses instead)" << std::endl;
-            }};
-}
-
 void runOutlook(const OutlookRequest& request, const std::vector<std::string>& words, const GlobalOptions& options) {
     const auto plan = planActions(words);
-    ui::TerminalOptions terminalOptions;
-    terminalOptions.yes = request.yes;
-    for (const auto& answer : request.answers) {
-        try {
-            terminalOptions.answers.push_back(ui::parseTerminalAnswer(answer));
-        } catch (const std::invalid_argument&) {
-            usage("--answer takes TEXT=BUTTON, not " + answer);
-        }
-    }
-    const InstalledProfile installed = requireInstallation(options);
-    const std::string& profile = installed.profile;
-    win::ScopedInstallation scope(installed.installation);
-    ui::TerminalUser person(terminalOptions, ui::Terminal::standard());
-    ui::ScopedDesktop desktop(person);
-    makeSessionClassesCreatable(profile);
-
-    outlook::SessionOptions sessionOptions;
-    sessionOptions.profile = profile;
-    sessionOptions.whenProfileInUse = whenProfileInUse(request);
-    outlook::SessionUser user(sessionOptions);
-    try {
-        std::shared_ptr<outlook::Application> application;
-        try {
-            application = user.startSession();
-        } catch (const runtime::RuntimeError& error) {
-            if (error.number() != runtime::err::PermissionDenied || !request.noWait) throw;
-            throw UserError("the profile \"" + profile +
-                            "\" is in use by another mail session; without --no-wait qm waits for it to end");
-        }
-        // Without its add-ins the session would send and receive mail that nothing records.
-        const std::size_t told = tellAddInProblems(*application, 0);
-        if (told > 0) {
-            user.endSession();
-            throw UserError("an add-in of the installation did not start, so the session ended before its actions");
-        }
-        OutlookActionContext context{user, std::cout};
+    inMailSession(options, request, "outlook", [&](OutlookActionContext& context) {
         for (const auto& step : plan) step.action->run(context, step.args);
-        if (user.inSession() && !user.endSession()) {
-            throw UserError("a window of the mail client was kept open; the session ended without it");
-        }
-        if (tellAddInProblems(*application, told) > told) throw UserError("an add-in failed during the session");
-    } catch (const ui::UserFailure& failure) {
-        throw UserError(failure.what());
-    }
+    });
 }
 
 }  // namespace

@@ -1,0 +1,169 @@
+// The item windows in `qm outlook`: a new account or contact form from the add-in's toolbar, an
+// item opened from its folder, its fields typed, a file attached, a button pressed and the window
+// closed, each as a person does it in the window in front.
+
+#include "apps/qm/folder_tree.h"
+#include "apps/qm/options.h"
+#include "apps/qm/outlook_actions.h"
+#include "apps/qm/printable/printable.h"
+
+#include "platform/outlook/attachments.h"
+#include "platform/outlook/folder.h"
+#include "platform/outlook/item.h"
+#include "platform/outlook/items.h"
+#include "platform/outlook/namespace.h"
+#include "platform/outlook/session/form_pages.h"
+#include "platform/outlook/session/inspector.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/skip.h"
+#include "platform/runtime/text.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/text_box.h"
+#include "platform/ui/user.h"
+#include "platform/ui/user_control.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace qm {
+
+namespace {
+
+// The person in front of the desktop, who also remembers the messages the system showed.
+class MessageWitness : public ui::User {
+public:
+    explicit MessageWitness(ui::User& person) : person_(person) {}
+    int answer(const ui::MessageBox& box) override {
+        messages.push_back(box.prompt);
+        return person_.answer(box);
+    }
+    void actIn(ui::Form& window) override { person_.actIn(window); }
+    std::optional<std::string> chooseFile(const ui::FileRequest& request) override { return person_.chooseFile(request); }
+    void seeProgress(const ui::Progress& progress) override { person_.seeProgress(progress); }
+
+    std::vector<std::string> messages;
+
+private:
+    ui::User& person_;
+};
+
+outlook::InspectorPtr frontWindow(OutlookActionContext& context) {
+    auto window = context.user.application()->activeInspector();
+    if (!window) throw UserError("no item window is open (open one with new or open first)");
+    return window;
+}
+
+std::string quotedForFilter(const std::string& value) { return "\"" + runtime::replaceAll(value, "\"", "\"\"") + "\""; }
+
+// The item of the folder whose name (FileAs, then FullName) or subject is the text, any case.
+outlook::ItemPtr itemNamed(const outlook::FolderPtr& folder, const std::string& name) {
+    for (const char* property : {"FileAs", "FullName", "Subject"}) {
+        outlook::ItemsPtr found;
+        runtime::skipErrors([&] { found = folder->items()->restrict("[" + std::string(property) + "] = " + quotedForFilter(name)); });
+        if (!found || found->count() == 0) continue;
+        if (found->count() > 1) {
+            throw UserError(std::to_string(found->count()) + " items of " + folder->name() + " are named \"" + name + "\"");
+        }
+        return found->item(1);
+    }
+    throw UserError("there is no item \"" + name + "\" in " + folder->name());
+}
+
+// Typed into the control's box, and the box left, as a person moves on to the next field.
+bool typeIntoControl(const outlook::InspectorPtr& window, const std::string& name, const std::string& value) {
+    for (const auto& page : window->modifiedFormPages()->list()) {
+        auto control = page->controls()->find(name);
+        if (!control) continue;
+        ui::TextBox* box = dynamic_cast<ui::TextBox*>(control->control());
+        if (auto* composite = dynamic_cast<ui::UserControl*>(control->control()); composite && !box) {
+            for (auto* child : composite->controls()) {
+                if ((box = dynamic_cast<ui::TextBox*>(child))) break;
+            }
+        }
+        if (!box) throw UserError("nobody can type into " + name + " of the window");
+        box->setText(value);
+        box->onLostFocus.raise();
+        return true;
+    }
+    return false;
+}
+
+std::vector<unsigned char> fileContent(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in || !std::filesystem::is_regular_file(file)) throw UserError("cannot read the file " + file);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+void newItem(OutlookActionContext& context, const OutlookActionArgs& args) {
+    const std::string kind = runtime::lcase(args.positionals[0]);
+    if (kind != "account" && kind != "contact") throw UserError("new makes an account or a contact, not " + args.positionals[0]);
+    context.user.click(kind == "account" ? "Account" : "Contact");
+    frontWindow(context);
+    context.out << "Opened a new " << kind << " form\n";
+}
+
+void openItem(OutlookActionContext& context, const OutlookActionArgs& args) {
+    const auto folder = requireFolder(*context.user.store(), args.positionals[0]);
+    const auto item = itemNamed(folder, args.positionals[1]);
+    context.user.switchFolder(folder);
+    context.user.select({item});
+    if (!context.user.open(item)) throw UserError("the mail client did not open \"" + args.positionals[1] + "\"");
+    context.out << "Opened \"" << printable(args.positionals[1]) << "\" from " << printable(folder->name()) << "\n";
+}
+
+void setField(OutlookActionContext& context, const OutlookActionArgs& args) {
+    const std::string& assignment = args.positionals[0];
+    const auto equals = assignment.find('=');
+    if (equals == std::string::npos || equals == 0) throw UserError("set takes FIELD=VALUE, not " + assignment);
+    const std::string field = runtime::trim(assignment.substr(0, equals));
+    const std::string value = assignment.substr(equals + 1);
+    auto window = frontWindow(context);
+    if (!typeIntoControl(window, field, value)) context.user.type(window, field, value);
+    context.out << "Set " << printable(field) << " to \"" << printable(value) << "\"\n";
+}
+
+void attachFile(OutlookActionContext& context, const OutlookActionArgs& args) {
+    const std::string& file = args.positionals[0];
+    auto content = fileContent(file);
+    auto window = frontWindow(context);
+    const std::string name = std::filesystem::path(file).filename().string();
+    window->currentItem()->attachments()->addContent(name, std::move(content));
+    context.out << "Attached " << printable(name) << "\n";
+}
+
+// A save the system refused leaves its message, the window is closed without the changes, and
+// the session ends with a failure.
+void pressButton(OutlookActionContext& context, const OutlookActionArgs& args) {
+    const std::string& caption = args.positionals[0];
+    auto window = frontWindow(context);
+    const auto item = window->currentItem();
+    ui::User* person = ui::desktop().user();
+    if (!person) throw UserError("nobody sits at the mail client");
+    MessageWitness witness(*person);
+    ui::desktop().setUser(&witness);
+    struct Restore {
+        ui::User* person;
+        ~Restore() { ui::desktop().setUser(person); }
+    } restore{person};
+    context.user.press(window, caption);
+    const std::string plain = runtime::lcase(runtime::replaceAll(caption, "&", ""));
+    const bool saving = plain == "save" || plain == "save and close";
+    const bool refused = saving && (!item->saved() || (plain == "save and close" && window->isOpen()));
+    if (refused && !witness.messages.empty()) {
+        if (window->isOpen()) window->close(outlook::CloseMode::Discard);
+        throw UserError(witness.messages.back());
+    }
+    context.out << "Pressed " << printable(runtime::replaceAll(caption, "&", "")) << "\n";
+}
+
+void closeWindow(OutlookActionContext& context, const OutlookActionArgs&) {
+    auto window = frontWindow(context);
+    if (!context.user.close(window)) throw UserError("the window was kept open");
+    context.out << "Closed the window\n";
+}
+
+}  // namespace qm

@@ -1,0 +1,25 @@
+#pragma once
+// One session of the mail client with the person at this terminal, as `qm outlook` and the
+// everyday commands run it: the installation's profile, its add-ins loaded, the work done in the
+// session, and the session ended as the client ends.
+
+#include "apps/qm/options.h"
+#include "apps/qm/outlook_actions.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qm {
+
+struct MailSessionRequest {
+    bool yes = false;
+    bool noWait = false;
+    std::vector<std::string> answers;  // TEXT=BUTTON
+};
+
+// Refuses an answer that is not TEXT=BUTTON as a usage error of `command`.
+void inMailSession(const GlobalOptions& options, const MailSessionRequest& request, const std::string& command,
+                   const std::function<void(OutlookActionContext&)>& work);
+
+}  // namespace qm
