@@ -7,7 +7,9 @@
 #include "addin/quill_orvak_ins.h"
 #include "addin/toolbar.h"
 
+#include "common/directories.h"
 #include "common/form_names.h"
+#include "platform/outlook/session/form_template.h"
 #include "platform/outlook/item.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/skip.h"
@@ -59,6 +61,7 @@ void QuillOrvakIns::contactOpen(bool& cancel) {
         skipErrors([&] { item->set("Sensitivity", 0); });
     }
     skipErrors([&] { inspector_->hideFormPage("All Fields"); });
+    if (!IsItemNew__) skipErrors([&] { giveContactFormPages(); });
     skipErrors([&] { addToolbar(); });
     skipErrors([&] { inspector_->setWindowState(outlook::WindowState::Maximized); });
     if (IsItemNew__ && state.contactByControl) {
@@ -67,6 +70,19 @@ void QuillOrvakIns::contactOpen(bool& cancel) {
         placePicker("", "");
     } else {
         placePicker(userText(*item, AccountNameProperty), userText(*item, AccountCodeProperty));
+    }
+}
+
+// A contact that came into the store without the contact form (an import, a vCard) is shown with
+// the form's pages, whose company box the picker takes, as the client's own contact form had one.
+void QuillOrvakIns::giveContactFormPages() {
+    const auto pages = inspector_->modifiedFormPages();
+    if (pages->find(form::GeneralPage)) return;
+    const auto contactForm =
+        outlook::readFormTemplate(common::hostPath(main_.quill().dataDrive() + std::string(form::ContactTemplate))).form;
+    for (const auto& layout : contactForm.pages) {
+        const auto page = pages->add(layout.name);
+        for (const auto& control : layout.controls) skipErrors([&] { page->controls()->add(control); });
     }
 }
 

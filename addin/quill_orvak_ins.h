@@ -83,6 +83,7 @@ private:
     void contactWrite(bool& cancel);
     void contactClose(bool& cancel);
     void contactSaveAndClose(bool& cancelDefault);
+    void giveContactFormPages();
     void placePicker(const std::string& name, const std::string& code);
     void removePicker();
     void keepPickerAccount();

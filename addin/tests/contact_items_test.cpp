@@ -199,6 +199,20 @@ TEST_F(ContactItems, AContactMadeByAControlIsNotReplacedAndStartsWithTheLastAcco
               (Rows{{"Holm", code(*account, "Account Code"), "Kestrel Mills"}}));
 }
 
+TEST_F(ContactItems, AnImportedContactOpensWithTheContactFormsPickerAndGetsItsCodeAtItsFirstSave) {
+    const auto account = enterAccount("Kestrel Mills");
+    auto imported = contacts()->items()->add();
+    imported->set("FullName", "Jonas Brandt");
+    imported->save();
+    auto window = openItem(imported);
+    pickAccount(window, "Kestrel Mills");
+    EXPECT_TRUE(session().saveAndClose(window));
+    const std::string id = code(*imported, "Contact Code");
+    EXPECT_FALSE(id.empty());
+    EXPECT_EQ(rows("select ContactId, Contact, AccountId from QMCONTACT"),
+              (Rows{{id, "Jonas Brandt", code(*account, "Account Code")}}));
+}
+
 TEST_F(ContactItems, TheCleanUpTurnsTheSystemsContactsBackIntoPlainOnes) {
     enterAccount("Kestrel Mills");
     const auto contact = enterContact("Jonas", "Brandt", "Kestrel");

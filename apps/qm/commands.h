@@ -9,7 +9,9 @@
 
 namespace qm {
 
+void defineAccountCommand(CLI::App& command, const GlobalOptions& options);
 void defineCommandBarsCommand(CLI::App& command, const GlobalOptions& options);
+void defineContactCommand(CLI::App& command, const GlobalOptions& options);
 void defineDbCommand(CLI::App& command, const GlobalOptions& options);
 void defineDemoCommand(CLI::App& command, const GlobalOptions& options);
 void defineFoldersCommand(CLI::App& command, const GlobalOptions& options);

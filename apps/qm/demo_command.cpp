@@ -11,7 +11,6 @@
 #include "apps/qm/printable/printable.h"
 
 #include "db/password.h"
-#include "db/sql_text.h"
 #include "db/tables.h"
 #include "platform/dao/dao.h"
 #include "platform/outlook/folder.h"
@@ -33,6 +32,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -96,42 +96,42 @@ void firstStart(const std::string& profile) {
     std::cout << (closed ? "The mail client closed.\n" : "The mail client closed with a window kept open.\n");
 }
 
-struct DemoContact {
-    const char* id;
-    const char* name;
-    const char* address;
-};
-
 struct DemoAccount {
-    const char* id;
     const char* name;
     const char* address;
-    std::vector<DemoContact> contacts;
+    std::vector<const char*> contacts;  // imported with the shipped contacts
 };
 
 const std::vector<DemoAccount> DemoAccounts = {
-    {"9001", "Harbourlight Outfitters", "orders@harbourlight.example",
-     {{"9101", "Nora Vance", "nora.vance@harbourlight.example"}, {"9102", "Mira Oduya", "mira.oduya@harbourlight.example"}}},
-    {"9002", "Kestrel Mills", "info@kestrelmills.example", {{"9103", "Jonas Brandt", "jonas.brandt@kestrelmills.example"}}},
+    {"Harbourlight Outfitters", "orders@harbourlight.example", {"Nora Vance", "Mira Oduya"}},
+    {"Kestrel Mills", "info@kestrelmills.example", {"Jonas Brandt"}},
 };
 
-// The salesperson's accounts and contacts, entered straight into the database as `qm sql` would.
-void enterDirectory(const win::Installation& installation) {
-    auto database = dao::OpenDatabase(installation.resolve(installed::database()), false, false,
-                                      db::connectText(db::databasePassword()));
-    using db::sqlText;
-    for (const auto& account : DemoAccounts) {
-        database->Execute("insert into QMACCOUNT (AccountId, Account, IsSynchronised, [E-Mail]) values (" +
-                          sqlText(account.id) + ", " + sqlText(account.name) + ", '1', " + sqlText(account.address) + ")");
-        for (const auto& contact : account.contacts) {
-            database->Execute("insert into QMCONTACT (ContactId, Contact, FullName, AccountId, Account, IsSynchronised, "
-                              "[E-Mail]) values (" + sqlText(contact.id) + ", " + sqlText(contact.name) + ", " +
-                              sqlText(contact.name) + ", " + sqlText(account.id) + ", " + sqlText(account.name) +
-                              ", '1', " + sqlText(contact.address) + ")");
+// The salesperson's accounts entered in the account form, and the contacts that came with the
+// shipped vCards tied to them in the contact form's account picker, as a person does it.
+void enterDirectory(const std::string& profile) {
+    std::size_t contacts = 0;
+    inSession(profile, [&](outlook::SessionUser& user) {
+        std::ostringstream steps;
+        OutlookActionContext context{user, steps};
+        auto words = [](std::vector<std::string> positionals) {
+            return OutlookActionArgs{.positionals = std::move(positionals), .options = {}};
+        };
+        for (const auto& account : DemoAccounts) {
+            newItem(context, words({"account"}));
+            setField(context, words({std::string("FileAs=") + account.name}));
+            setField(context, words({std::string("Email1Address=") + account.address}));
+            pressButton(context, words({"Save and Close"}));
+            for (const char* contact : account.contacts) {
+                openItem(context, words({"Contacts", contact}));
+                setField(context, words({std::string("QMName1=") + account.name}));
+                pressButton(context, words({"Save and Close"}));
+                ++contacts;
+            }
         }
-    }
-    database->Close();
-    std::cout << "Entered " << DemoAccounts.size() << " accounts and their contacts into the database.\n";
+    });
+    std::cout << "Entered " << DemoAccounts.size() << " accounts in the account form and tied " << contacts
+              << " contacts to them in the contact form.\n";
 }
 
 // The next day's work: the toolbar's Process Mails records the waiting mail, then a mail with an
@@ -223,7 +223,7 @@ void runDemo(const GlobalOptions& options) {
     importShipped(profile);
     firstStart(profile);
     tellMailMarks(profile);
-    enterDirectory(installation);
+    enterDirectory(profile);
     workInTheClient(profile);
     tellMailMarks(profile);
     summarise(installation);

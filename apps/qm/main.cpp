@@ -21,8 +21,16 @@ struct Command {
 
 // In the order qm help lists them.
 constexpr Command Commands[] = {
+    {"account", "Accounts entered and renamed in the account form of a mail session, and listed",
+     qm::defineAccountCommand,
+     "qm account add \"O'Neil Ltd\" --email sales@oneil.example --phone 555-0100\n"
+     "qm account rename \"O'Neil Ltd\" \"O'Neil Group\"\nqm account list --json"},
     {"commandbars", "The command bars the mail client's main window keeps between sessions",
      qm::defineCommandBarsCommand, "qm commandbars"},
+    {"contact", "Contacts entered in the contact form of a mail session, tied to their account, and listed",
+     qm::defineContactCommand,
+     "qm contact add \"Ann Lee\" --account \"O'Neil\" --email ann@oneil.example\n"
+     "qm contact list --account \"O'Neil Ltd\""},
     {"db", "Make a database file", qm::defineDbCommand, "qm db create ./scratch.mdb"},
     {"demo", "Show Quillmark at work in a scratch installation", qm::defineDemoCommand, "qm demo"},
     {"folders", "The folders of the mail profile's message store with how many items each holds",

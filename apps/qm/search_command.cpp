@@ -5,6 +5,7 @@
 #include "apps/qm/listing/text_table.h"
 #include "apps/qm/printable/printable.h"
 #include "apps/qm/required_installation.h"
+#include "apps/qm/search_window_users.h"
 #include "apps/qm/suggestion/suggestion.h"
 
 #include "common/form_names.h"
@@ -48,26 +49,6 @@ const std::map<std::string, int> Operators = {{"greater", searchdlg::QMGreater},
                                               {"equal", searchdlg::QMEqual},     {"like", searchdlg::QMLike},
                                               {"contains", searchdlg::QMContains}};
 
-// A person who acts in the search window in a way of their own; questions and any other window go
-// to the person at the terminal.
-class AtTheSearchWindow : public ui::User {
-public:
-    explicit AtTheSearchWindow(ui::User& person) : person_(person) {}
-
-    int answer(const ui::MessageBox& box) override { return person_.answer(box); }
-    std::optional<std::string> chooseFile(const ui::FileRequest& request) override { return person_.chooseFile(request); }
-    void seeProgress(const ui::Progress& progress) override { person_.seeProgress(progress); }
-    void actIn(ui::Form& window) override {
-        auto* search = dynamic_cast<searchdlg::SearchFrm*>(&window);
-        if (search) actInSearch(*search);
-        else person_.actIn(window);
-    }
-
-protected:
-    virtual void actInSearch(searchdlg::SearchFrm& window) = 0;
-    ui::User& person_;
-};
-
 // Reads the records off the search window, and the field they were searched by, and closes it.
 class ListReader : public AtTheSearchWindow {
 public:
@@ -98,40 +79,6 @@ private:
 
     std::optional<std::string> field_;
 };
-
-// The person who typed a whole name into the name picker: in the search window it opens for
-// several accounts, the one row of exactly that name is theirs; any other pick is the terminal's.
-class NamedRowPicker : public AtTheSearchWindow {
-public:
-    NamedRowPicker(ui::User& person, std::string name) : AtTheSearchWindow(person), name_(std::move(name)) {}
-
-private:
-    void actInSearch(searchdlg::SearchFrm& window) override {
-        std::vector<searchdlg::ShownRecord> named;
-        for (const auto& record : window.shownRecords()) {
-            if (runtime::equalsNoCase(runtime::trim(record.name), runtime::trim(name_))) named.push_back(record);
-        }
-        if (named.size() != 1) return person_.actIn(window);
-        window.get<ui::MSFlexGrid>("Sear__Grd").doubleClickCell(named.front().row, 2);
-    }
-
-    std::string name_;
-};
-
-// The account's identifier, found as a person finds it: typed into the name picker, which takes a
-// unique prefix at once and otherwise asks for a pick in the search window.
-std::string accountIdOf(const std::string& name) {
-    auto picker = std::dynamic_pointer_cast<namectl::QMName>(
-        runtime::registry().createObject(common::form::NamePickerClassId));
-    picker->QMType = searchdlg::Account;
-    picker->Load();
-    picker->nameBox().setText(name);
-    picker->GetRecords();
-    const std::string id = runtime::textOrEmpty(picker->QMId);
-    picker->unloadForms();
-    if (id.empty()) throw UserError("no account \"" + name + "\" was found or chosen");
-    return id;
-}
 
 void printRecords(const ListReader& reader, bool contacts) {
     std::vector<std::vector<std::string>> rows;

@@ -1,0 +1,111 @@
+// qm account: accounts entered and renamed in the account form of a mail session, as a person does
+// it through the add-in, and listed from the database.
+
+#include "apps/qm/commands.h"
+#include "apps/qm/directory_listing.h"
+#include "apps/qm/mail_session.h"
+#include "apps/qm/printable/printable.h"
+#include "apps/qm/required_installation.h"
+
+#include "platform/outlook/item.h"
+#include "platform/outlook/session/inspector.h"
+#include "platform/outlook/user_properties.h"
+#include "platform/runtime/convert.h"
+#include "platform/runtime/text.h"
+
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+namespace qm {
+
+namespace {
+
+struct AccountRequest {
+    MailSessionRequest session;
+    std::string name, newName;
+    std::vector<std::string> emails;
+    std::string phone, address;
+    bool json = false;
+};
+
+OutlookActionArgs words(std::vector<std::string> positionals) { return {.positionals = std::move(positionals), .options = {}}; }
+
+std::string accountCode(const outlook::Item& item) {
+    auto code = item.userProperties()->find("Account Code");
+    return code ? runtime::trim(runtime::toText(code->value())) : std::string();
+}
+
+// The steps print nothing; the command says in one line what came of them.
+void runAdd(const AccountRequest& request, const GlobalOptions& options) {
+    if (request.emails.size() > 3) throw CLI::ValidationError("account add", "an account holds at most three --email");
+    inMailSession(options, request.session, "account add", [&](OutlookActionContext& session) {
+        std::ostringstream quiet;
+        OutlookActionContext context{session.user, quiet};
+        newItem(context, words({"account"}));
+        const auto item = context.user.application()->activeInspector()->currentItem();
+        setField(context, words({"FileAs=" + request.name}));
+        for (std::size_t i = 0; i < request.emails.size(); ++i) {
+            setField(context, words({"Email" + std::to_string(i + 1) + "Address=" + request.emails[i]}));
+        }
+        if (!request.phone.empty()) setField(context, words({"BusinessTelephoneNumber=" + request.phone}));
+        if (!request.address.empty()) setField(context, words({"BusinessAddress=" + request.address}));
+        pressButton(context, words({"Save and Close"}));
+        session.out << "Added the account \"" << printable(item->text("FileAs")) << "\" under the code "
+                    << accountCode(*item) << "\n";
+    });
+}
+
+void runRename(const AccountRequest& request, const GlobalOptions& options) {
+    inMailSession(options, request.session, "account rename", [&](OutlookActionContext& session) {
+        std::ostringstream quiet;
+        OutlookActionContext context{session.user, quiet};
+        openItem(context, words({"Quillmark Accounts", request.name}));
+        const auto item = context.user.application()->activeInspector()->currentItem();
+        setField(context, words({"FileAs=" + request.newName}));
+        pressButton(context, words({"Save and Close"}));
+        session.out << "Renamed the account \"" << printable(request.name) << "\" to \""
+                    << printable(item->text("FileAs")) << "\"\n";
+    });
+}
+
+void runList(const AccountRequest& request, const GlobalOptions& options) {
+    const InstalledProfile installed = requireInstallation(options);
+    win::ScopedInstallation scope(installed.installation);
+    printListing(std::cout,
+                 "select AccountId, Account, [E-mail], BusinessTelephoneNumber from QMACCOUNT "
+                 "where IsSynchronised = '1' order by Account",
+                 {{"AccountId", "ID"}, {"Account", "Account"}, {"E-mail", "Email"}, {"BusinessTelephoneNumber", "Phone"}},
+                 "account", "accounts", request.json);
+}
+
+void sessionOptions(CLI::App& command, MailSessionRequest& session) {
+    command.add_flag("--yes", session.yes, "Answer every question Yes (else OK)");
+    command.add_option("--answer", session.answers, "Answer the question holding TEXT with BUTTON (TEXT=BUTTON)");
+}
+
+}  // namespace
+
+void defineAccountCommand(CLI::App& command, const GlobalOptions& options) {
+    auto request = std::make_shared<AccountRequest>();
+    command.require_subcommand(1);
+    auto* add = command.add_subcommand("add", "Enter a new account in the account form");
+    add->add_option("NAME", request->name, "The account's name")->required();
+    add->add_option("--email", request->emails, "An e-mail address (up to three)")->allow_extra_args(false);
+    add->add_option("--phone", request->phone, "The business telephone number");
+    add->add_option("--address", request->address, "The business address");
+    sessionOptions(*add, request->session);
+    add->callback([request, &options] { runAdd(*request, options); });
+
+    auto* rename = command.add_subcommand("rename", "Give an account another name in its form; its history follows");
+    rename->add_option("OLD", request->name, "The account's name now")->required();
+    rename->add_option("NEW", request->newName, "Its new name")->required();
+    sessionOptions(*rename, request->session);
+    rename->callback([request, &options] { runRename(*request, options); });
+
+    auto* list = command.add_subcommand("list", "The accounts, by name");
+    list->add_flag("--json", request->json, "One JSON array with an object per account");
+    list->callback([request, &options] { runList(*request, options); });
+}
+
+}  // namespace qm

@@ -1,0 +1,43 @@
+#include "apps/qm/search_window_users.h"
+
+#include "common/form_names.h"
+#include "controls/namectl/qm_name.h"
+#include "platform/runtime/convert.h"
+#include "platform/runtime/registry.h"
+#include "platform/runtime/text.h"
+#include "platform/ui/flex_grid.h"
+#include "platform/ui/text_box.h"
+
+#include <vector>
+
+namespace qm {
+
+void AtTheSearchWindow::actIn(ui::Form& window) {
+    auto* search = dynamic_cast<searchdlg::SearchFrm*>(&window);
+    if (search) actInSearch(*search);
+    else person_.actIn(window);
+}
+
+void NamedRowPicker::actInSearch(searchdlg::SearchFrm& window) {
+    std::vector<searchdlg::ShownRecord> named;
+    for (const auto& record : window.shownRecords()) {
+        if (runtime::equalsNoCase(runtime::trim(record.name), runtime::trim(name_))) named.push_back(record);
+    }
+    if (named.size() != 1) return person_.actIn(window);
+    window.get<ui::MSFlexGrid>("Sear__Grd").doubleClickCell(named.front().row, 2);
+}
+
+std::string accountIdOf(const std::string& name) {
+    auto picker = std::dynamic_pointer_cast<namectl::QMName>(
+        runtime::registry().createObject(common::form::NamePickerClassId));
+    picker->QMType = searchdlg::Account;
+    picker->Load();
+    picker->nameBox().setText(name);
+    picker->GetRecords();
+    const std::string id = runtime::textOrEmpty(picker->QMId);
+    picker->unloadForms();
+    if (id.empty()) throw UserError("no account \"" + name + "\" was found or chosen");
+    return id;
+}
+
+}  // namespace qm

@@ -1,0 +1,43 @@
+#pragma once
+// People who act in the search window in a way of their own (questions and any other window go to
+// the person at the terminal), and an account found as a person finds it with the name picker.
+
+#include "apps/qm/options.h"
+#include "dialogs/searchdlg/search_form.h"
+#include "platform/ui/user.h"
+
+#include <optional>
+#include <string>
+
+namespace qm {
+
+class AtTheSearchWindow : public ui::User {
+public:
+    explicit AtTheSearchWindow(ui::User& person) : person_(person) {}
+
+    int answer(const ui::MessageBox& box) override { return person_.answer(box); }
+    std::optional<std::string> chooseFile(const ui::FileRequest& request) override { return person_.chooseFile(request); }
+    void seeProgress(const ui::Progress& progress) override { person_.seeProgress(progress); }
+    void actIn(ui::Form& window) override;
+
+protected:
+    virtual void actInSearch(searchdlg::SearchFrm& window) = 0;
+    ui::User& person_;
+};
+
+// The person who typed a whole name into the name picker: in the search window it opens for
+// several accounts, the one row of exactly that name is theirs; any other pick is the terminal's.
+class NamedRowPicker : public AtTheSearchWindow {
+public:
+    NamedRowPicker(ui::User& person, std::string name) : AtTheSearchWindow(person), name_(std::move(name)) {}
+
+private:
+    void actInSearch(searchdlg::SearchFrm& window) override;
+    std::string name_;
+};
+
+// The account's identifier, found as a person finds it: typed into the name picker, which takes a
+// unique prefix at once and otherwise asks for a pick in the search window. None is a UserError.
+std::string accountIdOf(const std::string& name);
+
+}  // namespace qm
