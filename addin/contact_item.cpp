@@ -61,7 +61,7 @@ void QuillOrvakIns::contactOpen(bool& cancel) {
         skipErrors([&] { item->set("Sensitivity", 0); });
     }
     skipErrors([&] { inspector_->hideFormPage("All Fields"); });
-    if (!IsItemNew__) skipErrors([&] { giveContactFormPages(); });
+    skipErrors([&] { giveContactFormPages(); });
     skipErrors([&] { addToolbar(); });
     skipErrors([&] { inspector_->setWindowState(outlook::WindowState::Maximized); });
     if (IsItemNew__ && state.contactByControl) {
@@ -73,8 +73,8 @@ void QuillOrvakIns::contactOpen(bool& cancel) {
     }
 }
 
-// A contact that came into the store without the contact form (an import, a vCard) is shown with
-// the form's pages, whose company box the picker takes, as the client's own contact form had one.
+// A contact that came without the contact form (an import, a vCard, a control's new item) is
+// shown with the form's pages, whose company box the picker takes, as the client's own contact form had one.
 void QuillOrvakIns::giveContactFormPages() {
     const auto pages = inspector_->modifiedFormPages();
     if (pages->find(form::GeneralPage)) return;

@@ -2,6 +2,7 @@
 
 #include "addin/addin_state.h"
 
+#include "controls/contentryctl/qm_outl_cont_entry.h"
 #include "controls/namectl/qm_name.h"
 #include "dialogs/searchdlg/search_engine.h"
 #include "platform/outlook/folder.h"
@@ -20,6 +21,7 @@ namespace addin::testing {
 
 ItemFixture::ItemFixture() {
     namectl::registerQMNameClass();
+    contentryctl::registerContactEntryClass();
     searchdlg::registerSearchEngineClass();
 }
 

@@ -5,6 +5,7 @@
 #include "addin/quill_connect.h"
 #include "apps/qm/mail_marks.h"
 #include "apps/qm/outlook_actions.h"
+#include "controls/contentryctl/qm_outl_cont_entry.h"
 #include "controls/namectl/qm_name.h"
 #include "dialogs/searchdlg/search_engine.h"
 #include "mailtrack/updt_mail.h"
@@ -26,6 +27,7 @@ void makeSessionClassesCreatable(const std::string& profile) {
     addin::registerAddInClass();
     mailtrack::registerUpdtMailClass();
     namectl::registerQMNameClass();
+    contentryctl::registerContactEntryClass();
     searchdlg::registerSearchEngineClass();
 }
 

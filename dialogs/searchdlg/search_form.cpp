@@ -1,7 +1,7 @@
 #include "dialogs/searchdlg/search_form.h"
 
 #include "common/screen_texts.h"
-#include "dialogs/searchdlg/join_lines.h"
+#include "common/join_lines.h"
 #include "dialogs/searchdlg/passing_failures.h"
 #include "dialogs/searchdlg/search_query.h"
 #include "dialogs/searchdlg/search_state.h"
@@ -199,10 +199,10 @@ void SearchFrm::fillRows(dao::Recordset& rows) {
             grid_.setTextMatrix(row, 1, runtime::textOrEmpty(field(first)));
             grid_.setTextMatrix(row, 2, runtime::textOrEmpty(field(1)));
             if (contacts) grid_.setTextMatrix(row, 3, runtime::textOrEmpty(field(2)));
-            grid_.setTextMatrix(row, valueCol, joinAddressLines(field(contacts ? 7 : 6)));
+            grid_.setTextMatrix(row, valueCol, common::joinAddressLines(field(contacts ? 7 : 6)));
             if (byName) grid_.setColWidth(valueCol, 0);
             grid_.setTextMatrix(row, valueCol + 1, runtime::textOrEmpty(field(4)) + runtime::textOrEmpty(field(5)));
-            grid_.setTextMatrix(row, valueCol + 2, joinAddressLines(field(contacts ? 6 : 3)));
+            grid_.setTextMatrix(row, valueCol + 2, common::joinAddressLines(field(contacts ? 6 : 3)));
         });
     }
 }

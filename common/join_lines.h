@@ -5,11 +5,11 @@
 
 #include <string>
 
-namespace searchdlg {
+namespace common {
 
 // JoinAddressLines: each line break ends a line (a carriage return before it goes with it), the
 // lines are joined by ", ", a break at the end leaves no trailing ", ", and the result is
 // trimmed. Null gives empty text.
 std::string joinAddressLines(const runtime::Variant& value);
 
-}  // namespace searchdlg
+}  // namespace common

@@ -1,9 +1,9 @@
 // A value of several lines on one grid line.
-#include "dialogs/searchdlg/join_lines.h"
+#include "common/join_lines.h"
 
 #include <gtest/gtest.h>
 
-namespace searchdlg {
+namespace common {
 namespace {
 
 struct Joining {
@@ -24,4 +24,4 @@ TEST(JoinAddressLines, PutsTheLinesOnOneLine) {
 }
 
 }  // namespace
-}  // namespace searchdlg
+}  // namespace common

@@ -1,9 +1,9 @@
-#include "dialogs/searchdlg/join_lines.h"
+#include "common/join_lines.h"
 
 #include "platform/runtime/convert.h"
 #include "platform/runtime/text.h"
 
-namespace searchdlg {
+namespace common {
 
 std::string joinAddressLines(const runtime::Variant& value) {
     if (value.isNull()) return {};
@@ -26,4 +26,4 @@ std::string joinAddressLines(const runtime::Variant& value) {
     return runtime::trim(joined);
 }
 
-}  // namespace searchdlg
+}  // namespace common
