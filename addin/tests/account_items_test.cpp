@@ -2,6 +2,7 @@
 // accounts folder's view and arrivals.
 #include "addin/tests/item_fixture.h"
 
+#include "platform/outlook/attachments.h"
 #include "platform/outlook/folder.h"
 #include "platform/outlook/item.h"
 #include "platform/outlook/items.h"
@@ -188,6 +189,29 @@ TEST_F(AccountItems, AnAccountMovedOutAndBackKeepsItsCodeAndOnlyItsEntryIdChange
     EXPECT_EQ(rows("select AccountId, Account, EntryId, IsSynchronised from QMACCOUNT"),
               (Rows{{id, "Kestrel Mills", moved->entryId(), "1"}}));
     EXPECT_EQ(accounts()->items()->count(), 1u);
+}
+
+TEST_F(AccountItems, AttachmentsAreStoredUnderTheirOwnNamesWithOneDocumentRowPerAccount) {
+    const std::string offer = "Offer 2002";
+    std::vector<outlook::ItemPtr> items;
+    for (const char* name : {"Alpha", "Beta"}) {
+        auto window = newAccountWindow();
+        session().type(window, "FileAs", std::string(name));
+        window->currentItem()->attachments()->addContent("offer.doc", {offer.begin(), offer.end()});
+        items.push_back(window->currentItem());
+        session().press(window, "Save and Close");
+    }
+    EXPECT_EQ(rows("select EntryId, OldFileName, NewFileName, FileSize from QMATTACHMENT order by NewFileName"),
+              (Rows{{items[0]->entryId(), "offer.doc", "offer.doc", "10"},
+                    {items[1]->entryId(), "offer.doc", "offer_1.doc", "10"}}));
+    EXPECT_EQ(read("D:\\Documents\\offer_1.doc"), offer);
+    EXPECT_EQ(rows("select Account, Type, Summary, Size from QMAUDIT order by Account"),
+              (Rows{{"Alpha", "Document", "offer.doc", "10"}, {"Beta", "Document", "offer.doc", "10"}}));
+
+    auto window = openItem(items[0]);  // saved again: its files replace what was stored for it
+    EXPECT_TRUE(session().saveAndClose(window));
+    EXPECT_EQ(rows("select NewFileName from QMATTACHMENT order by NewFileName"), (Rows{{"offer.doc"}, {"offer_1.doc"}}));
+    EXPECT_EQ(rows("select count(*) from QMAUDIT"), (Rows{{"2"}}));
 }
 
 TEST_F(AccountItems, TheFolderViewKeepsTheNameAndCodesButWritesTheOtherFields) {

@@ -7,6 +7,7 @@
 #include "platform/outlook/items.h"
 #include "platform/outlook/namespace.h"
 #include "platform/outlook/session/explorer.h"
+#include "platform/outlook/session/command_bars.h"
 #include "platform/outlook/session/form_pages.h"
 #include "platform/outlook/session/inspector.h"
 #include "platform/outlook/user_properties.h"
@@ -211,6 +212,19 @@ TEST_F(ContactItems, AnImportedContactOpensWithTheContactFormsPickerAndGetsItsCo
     EXPECT_FALSE(id.empty());
     EXPECT_EQ(rows("select ContactId, Contact, AccountId from QMCONTACT"),
               (Rows{{id, "Jonas Brandt", code(*account, "Account Code")}}));
+}
+
+TEST_F(ContactItems, TheContactWindowsOwnAccountButtonOpensTheAccountForm) {
+    auto window = newContactWindow();
+    session().press(window, "Account");
+    auto account = session().application()->activeInspector();
+    ASSERT_NE(account, window);
+    EXPECT_EQ(account->currentItem()->parent()->name(), "Quillmark Accounts");
+    session().type(account, "FileAs", "Kestrel Mills");
+    EXPECT_TRUE(session().saveAndClose(account));
+    window->close(outlook::CloseMode::Discard);
+    EXPECT_FALSE(window->commandBars()->findByCaption("Account")) << "the window's own bar goes with it";
+    EXPECT_EQ(rows("select Account from QMACCOUNT"), (Rows{{"Kestrel Mills"}}));
 }
 
 TEST_F(ContactItems, TheCleanUpTurnsTheSystemsContactsBackIntoPlainOnes) {

@@ -7,6 +7,7 @@
 #include "apps/qm/outlook_actions.h"
 #include "apps/qm/printable/printable.h"
 
+#include "platform/outlook/actions.h"
 #include "platform/outlook/attachments.h"
 #include "platform/outlook/folder.h"
 #include "platform/outlook/item.h"
@@ -17,6 +18,8 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/skip.h"
 #include "platform/runtime/text.h"
+#include "platform/outlook/session/command_bars.h"
+#include "platform/ui/buttons.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/text_box.h"
@@ -90,6 +93,33 @@ bool typeIntoControl(const outlook::InspectorPtr& window, const std::string& nam
     return false;
 }
 
+// A button of the window's bars, else a custom action of its item, else a button of a control on
+// its pages, by caption ('&' and case ignored).
+void pressIn(OutlookActionContext& context, const outlook::InspectorPtr& window, const std::string& caption) {
+    const std::string sought = runtime::replaceAll(caption, "&", "");
+    if (window->commandBars()->findByCaption(sought)) return context.user.press(window, sought);
+    if (auto action = window->currentItem()->actions()->find(sought)) {
+        action->execute();
+        return;
+    }
+    for (const auto& page : window->modifiedFormPages()->list()) {
+        for (const auto& control : page->controls()->list()) {
+            std::vector<ui::Control*> candidates{control->control()};
+            if (auto* composite = dynamic_cast<ui::UserControl*>(control->control())) {
+                for (auto* child : composite->controls()) candidates.push_back(child);
+            }
+            for (auto* candidate : candidates) {
+                auto* button = dynamic_cast<ui::CommandButton*>(candidate);
+                if (button && runtime::equalsNoCase(runtime::replaceAll(button->caption(), "&", ""), sought)) {
+                    button->click();
+                    return;
+                }
+            }
+        }
+    }
+    throw UserError("the item window has no button " + caption);
+}
+
 std::vector<unsigned char> fileContent(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in || !std::filesystem::is_regular_file(file)) throw UserError("cannot read the file " + file);
@@ -149,7 +179,7 @@ void pressButton(OutlookActionContext& context, const OutlookActionArgs& args) {
         ui::User* person;
         ~Restore() { ui::desktop().setUser(person); }
     } restore{person};
-    context.user.press(window, caption);
+    pressIn(context, window, caption);
     const std::string plain = runtime::lcase(runtime::replaceAll(caption, "&", ""));
     const bool saving = plain == "save" || plain == "save and close";
     const bool refused = saving && (!item->saved() || (plain == "save and close" && window->isOpen()));

@@ -54,6 +54,23 @@ Set FirstName to \"Jo\"
 Pressed Save and Close" "$(q outlook open Contacts Smith set FirstName=Jo press 'Save and Close')"
 same "the contact's new name" "Contact
 Jo Smith" "$(q sql "select Contact from QMCONTACT where ContactId = '1007'")"
+printf 'Price list 2002\n' > "$root/prices.txt"
+same "a file attached, and a contact added with the account form's grid" "Opened \"O'Neil Group\" from Quillmark Accounts
+Attached prices.txt
+Pressed Save
+Pressed Add
+Set LastName to \"Holm\"
+Pressed Save and Close
+Closed the window" \
+    "$(q outlook open "Quillmark Accounts" "O'Neil Group" attach "$root/prices.txt" press Save press Add \
+        set LastName=Holm press 'Save and Close' close)"
+same "the stored file and its history row" "OldFileName	NewFileName
+prices.txt	prices.txt
+Account	Summary
+O'Neil Group	prices.txt" \
+    "$(q sql "select OldFileName, NewFileName from QMATTACHMENT"; q sql "select Account, Summary from QMAUDIT where Type = 'Document'")"
+same "the grid's contact belongs to the account" "Contact	Account
+Holm	O'Neil Group" "$(q sql "select Contact, Account from QMCONTACT where LastName = 'Holm'")"
 says 1 'qm: there is no item "Nobody" in Contacts' outlook open Contacts Nobody
 says 1 'qm: no item window is open (open one with new or open first)' outlook set FileAs=x
 expect 2 "an account without a name" q account add
