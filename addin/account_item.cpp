@@ -136,7 +136,9 @@ void QuillOrvakIns::accountWrite(bool& cancel) {
         state.lastAccountCode = code;
         state.lastAccountName = name;
     });
-    skipErrors([&] { storeItemAttachments(main_.quill(), *item, {.accountId = code, .account = name, .contactId = "", .contact = ""}); });
+    skipErrors([&] {
+        storeItemAttachments(main_.quill(), *item, {.accountId = code, .account = name, .contactId = "", .contact = ""});
+    });
     skipErrors([&] { writeAccountRow(database, *item, code, name, RowTexts::AsTheyAre); });
     skipErrors([&] { carryAccountName(database, code, name); });
     if (closing_) {

@@ -77,9 +77,8 @@ void QuillOrvakClass::preloadTemplates() {
     status.setStatus("Verifying other templates ....");
     explorer_ = application_->activeExplorer();
     watchExplorer();
-    connections_.push_back(application_->inspectors()->NewInspector.connect([this](const outlook::InspectorPtr& inspector) {
-        runtime::skipErrors([&] { NewInspector(inspector); });
-    }));
+    connections_.push_back(application_->inspectors()->NewInspector.connect(
+        [this](const outlook::InspectorPtr& inspector) { runtime::skipErrors([&] { NewInspector(inspector); }); }));
     status.progress(100);
     state.statusMayClose = true;
     status.unload();
