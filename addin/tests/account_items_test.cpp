@@ -10,6 +10,8 @@
 #include "platform/outlook/session/explorer.h"
 #include "platform/outlook/session/inspector.h"
 #include "platform/outlook/user_properties.h"
+#include "platform/runtime/convert.h"
+#include "platform/runtime/registry.h"
 
 #include <gtest/gtest.h>
 
@@ -212,6 +214,45 @@ TEST_F(AccountItems, AttachmentsAreStoredUnderTheirOwnNamesWithOneDocumentRowPer
     EXPECT_TRUE(session().saveAndClose(window));
     EXPECT_EQ(rows("select NewFileName from QMATTACHMENT order by NewFileName"), (Rows{{"offer.doc"}, {"offer_1.doc"}}));
     EXPECT_EQ(rows("select count(*) from QMAUDIT"), (Rows{{"2"}}));
+}
+
+// An activity listing that writes down what it was given.
+class ListingProbe : public runtime::Object {
+public:
+    std::string typeName() const override { return "QMActivityList"; }
+    void setProperty(std::string_view name, const runtime::Variant& value) override {
+        if (!value.isObject()) given().push_back(std::string(name) + "=" + runtime::toText(value));
+    }
+    runtime::Variant invoke(std::string_view method, std::vector<runtime::Variant>&) override {
+        given().push_back(std::string(method) + "()");
+        return {};
+    }
+    static std::vector<std::string>& given() {
+        static std::vector<std::string> calls;
+        return calls;
+    }
+};
+
+TEST_F(AccountItems, TheCustomActionShowsTheAccountsActivitiesAndMakesNoItem) {
+    ListingProbe::given().clear();
+    runtime::registry().registerClass("QMActivityListing.QMActivityList", [] { return std::make_shared<ListingProbe>(); });
+    const auto item = enterAccount("O'Neil Ltd");
+    auto window = openItem(item);
+    EXPECT_FALSE(item->actions()->find("Activities on Account")->execute()) << "the action is cancelled";
+    EXPECT_EQ(ListingProbe::given(), (std::vector<std::string>{"QMType=0", "IsDbPassed=True", "QMName=O'Neil Ltd",
+                                                               "QMAccountID=" + code(*item, "Account Code"),
+                                                               "Display()"}));
+    session().close(window);
+}
+
+TEST_F(AccountItems, AClosedWindowsEntryIsDeletedWhenTheNextWindowOpens) {
+    enterAccount("Alpha");
+    ASSERT_EQ(main().inspectors().Count(), 1u);
+    EXPECT_TRUE(main().inspectors().list()[0]->Closed());
+    auto window = newAccountWindow();
+    ASSERT_EQ(main().inspectors().Count(), 1u);
+    EXPECT_FALSE(main().inspectors().list()[0]->Closed());
+    window->close(outlook::CloseMode::Discard);
 }
 
 TEST_F(AccountItems, TheFolderViewKeepsTheNameAndCodesButWritesTheOtherFields) {

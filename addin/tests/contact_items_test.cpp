@@ -231,7 +231,18 @@ TEST_F(ContactItems, TheCleanUpTurnsTheSystemsContactsBackIntoPlainOnes) {
     enterAccount("Kestrel Mills");
     const auto contact = enterContact("Jonas", "Brandt", "Kestrel");
     contacts()->items()->add()->save();  // a plain contact stays as it is
+    const auto calendar = session().store()->getDefaultFolder(outlook::DefaultFolder::Calendar);
+    auto activity = calendar->items()->add();
+    activity->set("Subject", "Visit");
+    activity->set("Location", "Cork");
+    activity->userProperties()->add("Activity Code")->setValue("4711");
+    activity->save();
     main().Change_Appointment_Contact_Items();
+
+    ASSERT_EQ(calendar->items()->count(), 1u);
+    const auto plain = calendar->items()->item(1);
+    EXPECT_FALSE(plain->userProperties()->find("Activity Code"));
+    EXPECT_EQ(plain->text("Subject") + " in " + plain->text("Location"), "Visit in Cork");
 
     std::vector<std::string> companies;
     contacts()->items()->forEach([&](const outlook::ItemPtr& item) {
