@@ -36,6 +36,8 @@ using runtime::raise;
 constexpr std::size_t MaxIdleStatements = 256;
 constexpr std::size_t MaxTranslations = 512;
 constexpr long CacheKilobytes = 16384;
+// The engine's own point for a checkpoint after a commit, in frames of its log.
+constexpr int CheckpointFrames = 1000;
 
 std::string upperAscii(std::string_view text) {
     std::string out(text);
@@ -201,7 +203,7 @@ runtime::Variant Statement::column(int index, ColumnKind kind) const {
 // ---- Connection
 
 Connection::Connection(const std::string& path, Opening opening, bool exclusive, const std::string& password)
-    : readOnly_(opening == Opening::ReadOnly || opening == Opening::Unwritable) {
+    : path_(path), readOnly_(opening == Opening::ReadOnly || opening == Opening::Unwritable) {
     const bool create = opening == Opening::Create;
     int flags = readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (create) flags |= SQLITE_OPEN_CREATE;
@@ -287,6 +289,10 @@ void Connection::detach() {
 
 void Connection::close() {
     if (!db_) return;
+    if (syncer_) {
+        syncer_->wait();
+        syncer_.reset();
+    }
     for (auto& [sql, statement] : idle_) sqlite3_finalize(statement);
     idle_.clear();
     translations_.clear();
@@ -456,6 +462,7 @@ const Translation* Connection::ofShape(const std::string& shape, std::string_vie
 // A step inside a step is a savepoint: when it fails, its own writes go and the outer step's stay.
 void Connection::begin() {
     if (transactionDepth_ == 0) {
+        awaitSyncs();
         execute("BEGIN IMMEDIATE");
     } else {
         execute("SAVEPOINT inner_step");
@@ -489,6 +496,40 @@ void Connection::rollback() {
         return;
     }
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+// The engine calls this after each commit has written the log. It replaces the engine's own
+// checkpoint after a commit, so it checkpoints as that did.
+int Connection::afterCommit(void* self, sqlite3* db, const char* name, int logFrames) {
+    auto* connection = static_cast<Connection*>(self);
+    if (connection->syncer_) connection->syncer_->request();
+    if (logFrames >= CheckpointFrames) sqlite3_wal_checkpoint(db, name);
+    return SQLITE_OK;
+}
+
+void Connection::syncInBackground(bool on) {
+    if (!db_ || readOnly_) return;
+    if (on) {
+        if (backgroundSyncs_++ > 0) return;
+        {
+            Statement mode = prepare("PRAGMA journal_mode");
+            if (!mode.step() || upperAscii(mode.columnText(0)) != "WAL") return;  // no log to sync apart
+        }
+        syncer_ = std::make_unique<LogSyncer>(path_ + "-wal");
+        execute("PRAGMA synchronous = NORMAL");
+        sqlite3_wal_hook(db_, &Connection::afterCommit, this);
+        return;
+    }
+    if (backgroundSyncs_ == 0 || --backgroundSyncs_ > 0 || !syncer_) return;
+    sqlite3_wal_autocheckpoint(db_, CheckpointFrames);
+    execute("PRAGMA synchronous = FULL");
+    const bool synced = syncer_->wait();
+    syncer_.reset();
+    if (!synced) raise(err::DiskOrNetworkError, engineMessage(SQLITE_IOERR));
+}
+
+void Connection::awaitSyncs() {
+    if (syncer_ && !syncer_->wait()) raise(err::DiskOrNetworkError, engineMessage(SQLITE_IOERR));
 }
 
 }  // namespace dao::detail

@@ -2,6 +2,7 @@
 // One open SQLCipher connection: the statements, the knowledge of the tables, the translation of
 // the dialect, and the mapping of the engine's failures onto the desktop engine's numbers.
 
+#include "platform/dao/detail/log_syncer.h"
 #include "platform/dao/detail/schema.h"
 #include "platform/dao/detail/sql_translator.h"
 #include "platform/runtime/variant.h"
@@ -87,6 +88,11 @@ public:
     void begin();
     void commit();
     void rollback();
+    // While on (counted), commits return once written and reach the disk in the background; the
+    // next transaction begins once they are there. Off waits for them.
+    void syncInBackground(bool on);
+    // Until the commits so far are on the disk; raises when one did not get there.
+    void awaitSyncs();
     int transactionDepth() const { return transactionDepth_; }
 
     std::int64_t lastInsertRowid() const;
@@ -102,8 +108,13 @@ private:
     // none when a literal of the shape shapes the translation.
     const Translation* ofShape(const std::string& shape, std::string_view sql, bool numbers, std::size_t literals);
 
+    static int afterCommit(void* self, sqlite3* db, const char* name, int logFrames);
+
     sqlite3* db_ = nullptr;
+    std::string path_;
     bool readOnly_ = false;
+    int backgroundSyncs_ = 0;
+    std::unique_ptr<LogSyncer> syncer_;  // while commits are synced in the background
     std::unordered_map<std::string, sqlite3_stmt*> idle_;  // prepared statements not in use
     std::map<std::string, std::shared_ptr<TableInfo>> tables_;  // by upper-cased name
     std::vector<std::shared_ptr<TableInfo>> retired_;          // kept alive for a translation in progress
