@@ -183,7 +183,12 @@ std::int64_t Connection::dataVersion() {
     return statement.integer(0);
 }
 
-void Connection::syncEachCommit(bool sync) { execute(sync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL"); }
+void Connection::syncEachCommit(bool sync) {
+    execute(sync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+    // A checkpoint of a log not synced yet waits for the whole log to reach the disk: fewer and
+    // larger ones wait less, and write a page changed by many commits once.
+    execute(sync ? "PRAGMA wal_autocheckpoint=1000" : "PRAGMA wal_autocheckpoint=4000");
+}
 
 void Connection::syncLog() {
     sqlite3_file* log = nullptr;
