@@ -154,6 +154,9 @@ Connection::Connection(const std::filesystem::path& file) {
     execute("PRAGMA journal_mode=WAL");
     execute("PRAGMA synchronous=FULL");
     execute("PRAGMA foreign_keys=ON");
+    // Pages kept (KiB): an item read is saved again from memory, and the pages every save
+    // touches stay.
+    execute("PRAGMA cache_size=-16384");
     sqlite3_create_function_v2(db_, "fold_case", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, foldCaseOf, nullptr,
                                nullptr, nullptr);
     cache_ = std::make_unique<StatementCache>(db_);
