@@ -35,6 +35,8 @@ using runtime::raise;
 
 constexpr std::size_t MaxIdleStatements = 256;
 constexpr std::size_t MaxTranslations = 512;
+// Selects of a known shape kept by their text too, for those asked again (a code's row).
+constexpr std::size_t MaxShapedTexts = 256;
 constexpr long CacheKilobytes = 16384;
 // The engine's own point for a checkpoint after a commit, in frames of its log.
 constexpr int CheckpointFrames = 1000;
@@ -297,6 +299,7 @@ void Connection::close() {
     idle_.clear();
     translations_.clear();
     shapes_.clear();
+    shapedTexts_.clear();
     sqlite3_close_v2(db_);
     db_ = nullptr;
 }
@@ -383,6 +386,7 @@ void Connection::reloadSchema() {
     tables_.clear();
     translations_.clear();
     shapes_.clear();
+    shapedTexts_.clear();
     std::vector<std::string> names;
     {
         Statement list = prepare(
@@ -425,6 +429,7 @@ const Translation& Connection::translate(std::string_view sql) {
     if (!db_) raise(err::ObjectInvalid);
     std::string key(sql);
     if (auto it = translations_.find(key); it != translations_.end()) return it->second;
+    if (auto it = shapedTexts_.find(key); it != shapedTexts_.end()) return it->second;
     retired_.clear();
     if (auto select = shapeOf(sql)) {
         // The numbers too when every one is a value; else the texts alone.
@@ -433,9 +438,10 @@ const Translation& Connection::translate(std::string_view sql) {
             if (!numbers && select->texts.empty()) continue;
             if (const Translation* shared = ofShape(numbers ? select->withNumbers : select->ofTexts, sql, numbers,
                                                     select->texts.size() + (numbers ? select->numbers.size() : 0))) {
-                ofShape_ = *shared;
-                ofShape_.parameters = literalParametersOf(*select, numbers);
-                return ofShape_;
+                if (shapedTexts_.size() >= MaxShapedTexts) shapedTexts_.clear();
+                Translation& translation = shapedTexts_.emplace(std::move(key), *shared).first->second;
+                translation.parameters = literalParametersOf(*select, numbers);
+                return translation;
             }
         }
     }

@@ -76,8 +76,8 @@ public:
     // Runs a statement without results; gives the rows changed.
     long execute(const std::string& sql);
 
-    // The dialect's statement, translated (kept for the statements used again). A select of a
-    // shape seen before (shapeOf) is not kept by its text: the translation holds until the next.
+    // The dialect's statement, translated (kept for the statements used again). The translation of
+    // a select of a shape seen before (shapeOf) holds until the next translation.
     const Translation& translate(std::string_view sql);
 
     const TableInfo* table(std::string_view name) override;
@@ -122,7 +122,8 @@ private:
     // Selects by their shape (shapeOf): one translation with literal parameters, or none when the
     // translation depends on a literal.
     std::unordered_map<std::string, std::optional<Translation>> shapes_;
-    Translation ofShape_;
+    // The latest selects of a known shape by their text, with their literals as parameters.
+    std::unordered_map<std::string, Translation> shapedTexts_;
     bool schemaLoaded_ = false;
     int transactionDepth_ = 0;
     int users_ = 0;
