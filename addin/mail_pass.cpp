@@ -3,6 +3,7 @@
 #include "addin/received_mail.h"
 
 #include "common/mail_marks.h"
+#include "platform/dao/dao.h"
 #include "platform/outlook/folder.h"
 #include "platform/outlook/grouped_saves.h"
 #include "platform/outlook/item.h"
@@ -60,24 +61,31 @@ void teachLaterField(const outlook::Folder& folder) {
 // A mark for later that a crash takes is set again by the next pass, and the mail is unread all
 // the same: those marks need not reach the disk one by one. The marks of a recorded mail are
 // committed one by one, after its rows, but reach the disk together: a power failure that takes
-// the last of them leaves rows the next pass finds and puts the marks back from.
+// the last of them leaves rows the next pass finds and puts the marks back from. The rows of a
+// mail reach the disk while its marks are saved and the next mail is read, and before the next
+// mail's rows are written.
 class PassSaves {
 public:
-    PassSaves(const outlook::Folder& folder, bool markOnly) {
-        if (markOnly) {
+    PassSaves(const outlook::Folder& folder, const MailPassContext& context) {
+        if (context.markOnly) {
             grouped_.emplace(folder);
-        } else {
-            lateSynced_.emplace(folder);
+            return;
         }
+        lateSynced_.emplace(folder);
+        if (!context.tracker) return;
+        const auto& database = context.tracker->quill().database();
+        if (database && database->IsOpen()) rows_.emplace(*database);
     }
     void finish() {
         if (grouped_) grouped_->finish();
+        if (rows_) rows_->finish();
         if (lateSynced_) lateSynced_->finish();
     }
 
 private:
     std::optional<outlook::GroupedSaves> grouped_;
     std::optional<outlook::LateSyncedSaves> lateSynced_;
+    std::optional<dao::BackgroundSyncs> rows_;
 };
 
 void walk(const MailPassContext& context, outlook::ItemsPtr items, const std::function<outlook::ItemsPtr()>& collect) {
@@ -116,7 +124,7 @@ void fallBack(const outlook::FolderPtr& folder, MailPassContext context, int err
         context.kind = MailPass::Command;
         context.markOnly = false;
     }
-    PassSaves saves(*folder, context.markOnly);
+    PassSaves saves(*folder, context);
     walk(context, folder->items(), [&] { return folder->items(); });
     saves.finish();
 }
@@ -139,7 +147,7 @@ void walkFolder(const outlook::FolderPtr& folder, MailPassContext& context) {
         fallBack(folder, context, error.number());
         return;
     }
-    PassSaves saves(*folder, context.markOnly);
+    PassSaves saves(*folder, context);
     walk(context, filtered, [&] { return folder->items()->restrict(filter); });
     saves.finish();
 }

@@ -1,6 +1,7 @@
 #include "common/log_file.h"
 
 #include "common/directories.h"
+#include "platform/runtime/datetime.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/format.h"
 #include "platform/runtime/locale.h"
@@ -81,10 +82,36 @@ OpenLogs& openLogs() {
     return logs;
 }
 
+// The day and the time of a log line as texts. Formatting is most of the cost of a line, and a
+// busy pass writes several a second, so the texts of the latest second are kept.
+struct LogStamp {
+    runtime::DateParts second{};
+    runtime::Locale locale;
+    std::string day;
+    std::string time;
+};
+
+const LogStamp& stampOf(runtime::DateValue now) {
+    thread_local LogStamp stamp{.second = {-1, 0, 0, 0, 0, 0}, .locale = {}, .day = {}, .time = {}};
+    const runtime::DateParts second = runtime::dateParts(now);
+    const runtime::Locale& locale = runtime::currentLocale();
+    if (!(second == stamp.second) || !(locale == stamp.locale)) {
+        stamp.day = runtime::format(now, "yymmdd");
+        stamp.time = runtime::format(now, locale.longTime);
+        stamp.second = second;
+        stamp.locale = locale;
+    }
+    return stamp;
+}
+
+std::string logName(std::string_view drive, std::string_view letters, const LogStamp& stamp) {
+    return std::string(drive) + "\\" + std::string(letters) + stamp.day + ".LOG";
+}
+
 }  // namespace
 
 std::string datedLogName(std::string_view drive, std::string_view letters) {
-    return std::string(drive) + "\\" + std::string(letters) + runtime::format(win::now(), "yymmdd") + ".LOG";
+    return logName(drive, letters, stampOf(win::now()));
 }
 
 void appendLine(std::string_view windowsPath, std::string_view line) {
@@ -95,8 +122,9 @@ void writeDatedLog(std::string_view drive, std::string_view letters, std::string
     std::string name;
     std::string line;
     try {
-        name = datedLogName(drive, letters);
-        line = std::string(message) + " : " + runtime::format(win::now(), runtime::currentLocale().longTime);
+        const LogStamp& stamp = stampOf(win::now());
+        name = logName(drive, letters, stamp);
+        line = std::string(message) + " : " + stamp.time;
     } catch (const runtime::RuntimeError&) {
         return;
     }

@@ -268,6 +268,7 @@ public:
 private:
     friend DatabasePtr OpenDatabase(const std::filesystem::path&, bool, bool, std::string_view);
     friend DatabasePtr CreateDatabase(const std::filesystem::path&, std::string_view);
+    friend class BackgroundSyncs;
     Database(std::shared_ptr<detail::Connection> connection, std::string name);
     RecordsetPtr open(std::string_view sql, bool readOnly);
     detail::Connection& connection() const;
@@ -279,6 +280,26 @@ private:
     std::string name_;
     long recordsAffected_ = 0;
     dao::TableDefs tableDefs_;
+};
+
+// While one lives, the commits of the database's file in this process return once written and
+// reach the disk in the background, so that the wait for the disk overlaps the work that follows;
+// the next indivisible step begins only once they are there, and the end waits for them too. For
+// work done piece after piece, each piece on the disk before the next begins. Not part of DAO.
+class BackgroundSyncs {
+public:
+    explicit BackgroundSyncs(const Database& database);
+    // Waits for the commits, without raising.
+    ~BackgroundSyncs();
+    BackgroundSyncs(const BackgroundSyncs&) = delete;
+    BackgroundSyncs& operator=(const BackgroundSyncs&) = delete;
+
+    // Waits for the commits, and each commit waits for the disk again; raises 3043 when one did
+    // not get there.
+    void finish();
+
+private:
+    std::shared_ptr<detail::Connection> connection_;
 };
 
 // The password of a connect text (";pwd =secret" gives "secret"), empty when it has none.

@@ -176,6 +176,27 @@ std::vector<std::string> Database::QueryPlan(std::string_view sql) {
 
 std::string Database::TranslatedSql(std::string_view sql) { return connection().translate(sql).sql; }
 
+// ---- BackgroundSyncs
+
+BackgroundSyncs::BackgroundSyncs(const Database& database) : connection_(database.connection_) {
+    database.connection();  // raises when closed
+    connection_->syncInBackground(true);
+}
+
+BackgroundSyncs::~BackgroundSyncs() {
+    try {
+        finish();
+    } catch (const runtime::RuntimeError&) {
+        // The next step that waits for the disk meets it.
+    }
+}
+
+void BackgroundSyncs::finish() {
+    if (!connection_) return;
+    const auto connection = std::move(connection_);
+    if (connection->isOpen()) connection->syncInBackground(false);
+}
+
 // ---- TableDefs
 
 namespace {

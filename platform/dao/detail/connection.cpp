@@ -35,7 +35,11 @@ using runtime::raise;
 
 constexpr std::size_t MaxIdleStatements = 256;
 constexpr std::size_t MaxTranslations = 512;
+// Selects of a known shape kept by their text too, for those asked again (a code's row).
+constexpr std::size_t MaxShapedTexts = 256;
 constexpr long CacheKilobytes = 16384;
+// The engine's own point for a checkpoint after a commit, in frames of its log.
+constexpr int CheckpointFrames = 1000;
 
 std::string upperAscii(std::string_view text) {
     std::string out(text);
@@ -201,7 +205,7 @@ runtime::Variant Statement::column(int index, ColumnKind kind) const {
 // ---- Connection
 
 Connection::Connection(const std::string& path, Opening opening, bool exclusive, const std::string& password)
-    : readOnly_(opening == Opening::ReadOnly || opening == Opening::Unwritable) {
+    : path_(path), readOnly_(opening == Opening::ReadOnly || opening == Opening::Unwritable) {
     const bool create = opening == Opening::Create;
     int flags = readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (create) flags |= SQLITE_OPEN_CREATE;
@@ -287,10 +291,15 @@ void Connection::detach() {
 
 void Connection::close() {
     if (!db_) return;
+    if (syncer_) {
+        syncer_->wait();
+        syncer_.reset();
+    }
     for (auto& [sql, statement] : idle_) sqlite3_finalize(statement);
     idle_.clear();
     translations_.clear();
     shapes_.clear();
+    shapedTexts_.clear();
     sqlite3_close_v2(db_);
     db_ = nullptr;
 }
@@ -377,6 +386,7 @@ void Connection::reloadSchema() {
     tables_.clear();
     translations_.clear();
     shapes_.clear();
+    shapedTexts_.clear();
     std::vector<std::string> names;
     {
         Statement list = prepare(
@@ -419,6 +429,7 @@ const Translation& Connection::translate(std::string_view sql) {
     if (!db_) raise(err::ObjectInvalid);
     std::string key(sql);
     if (auto it = translations_.find(key); it != translations_.end()) return it->second;
+    if (auto it = shapedTexts_.find(key); it != shapedTexts_.end()) return it->second;
     retired_.clear();
     if (auto select = shapeOf(sql)) {
         // The numbers too when every one is a value; else the texts alone.
@@ -427,9 +438,10 @@ const Translation& Connection::translate(std::string_view sql) {
             if (!numbers && select->texts.empty()) continue;
             if (const Translation* shared = ofShape(numbers ? select->withNumbers : select->ofTexts, sql, numbers,
                                                     select->texts.size() + (numbers ? select->numbers.size() : 0))) {
-                ofShape_ = *shared;
-                ofShape_.parameters = literalParametersOf(*select, numbers);
-                return ofShape_;
+                if (shapedTexts_.size() >= MaxShapedTexts) shapedTexts_.clear();
+                Translation& translation = shapedTexts_.emplace(std::move(key), *shared).first->second;
+                translation.parameters = literalParametersOf(*select, numbers);
+                return translation;
             }
         }
     }
@@ -456,6 +468,7 @@ const Translation* Connection::ofShape(const std::string& shape, std::string_vie
 // A step inside a step is a savepoint: when it fails, its own writes go and the outer step's stay.
 void Connection::begin() {
     if (transactionDepth_ == 0) {
+        awaitSyncs();
         execute("BEGIN IMMEDIATE");
     } else {
         execute("SAVEPOINT inner_step");
@@ -489,6 +502,40 @@ void Connection::rollback() {
         return;
     }
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+// The engine calls this after each commit has written the log. It replaces the engine's own
+// checkpoint after a commit, so it checkpoints as that did.
+int Connection::afterCommit(void* self, sqlite3* db, const char* name, int logFrames) {
+    auto* connection = static_cast<Connection*>(self);
+    if (connection->syncer_) connection->syncer_->request();
+    if (logFrames >= CheckpointFrames) sqlite3_wal_checkpoint(db, name);
+    return SQLITE_OK;
+}
+
+void Connection::syncInBackground(bool on) {
+    if (!db_ || readOnly_) return;
+    if (on) {
+        if (backgroundSyncs_++ > 0) return;
+        {
+            Statement mode = prepare("PRAGMA journal_mode");
+            if (!mode.step() || upperAscii(mode.columnText(0)) != "WAL") return;  // no log to sync apart
+        }
+        syncer_ = std::make_unique<LogSyncer>(path_ + "-wal");
+        execute("PRAGMA synchronous = NORMAL");
+        sqlite3_wal_hook(db_, &Connection::afterCommit, this);
+        return;
+    }
+    if (backgroundSyncs_ == 0 || --backgroundSyncs_ > 0 || !syncer_) return;
+    sqlite3_wal_autocheckpoint(db_, CheckpointFrames);
+    execute("PRAGMA synchronous = FULL");
+    const bool synced = syncer_->wait();
+    syncer_.reset();
+    if (!synced) raise(err::DiskOrNetworkError, engineMessage(SQLITE_IOERR));
+}
+
+void Connection::awaitSyncs() {
+    if (syncer_ && !syncer_->wait()) raise(err::DiskOrNetworkError, engineMessage(SQLITE_IOERR));
 }
 
 }  // namespace dao::detail

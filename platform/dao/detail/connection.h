@@ -2,6 +2,7 @@
 // One open SQLCipher connection: the statements, the knowledge of the tables, the translation of
 // the dialect, and the mapping of the engine's failures onto the desktop engine's numbers.
 
+#include "platform/dao/detail/log_syncer.h"
 #include "platform/dao/detail/schema.h"
 #include "platform/dao/detail/sql_translator.h"
 #include "platform/runtime/variant.h"
@@ -75,8 +76,8 @@ public:
     // Runs a statement without results; gives the rows changed.
     long execute(const std::string& sql);
 
-    // The dialect's statement, translated (kept for the statements used again). A select of a
-    // shape seen before (shapeOf) is not kept by its text: the translation holds until the next.
+    // The dialect's statement, translated (kept for the statements used again). The translation of
+    // a select of a shape seen before (shapeOf) holds until the next translation.
     const Translation& translate(std::string_view sql);
 
     const TableInfo* table(std::string_view name) override;
@@ -87,6 +88,11 @@ public:
     void begin();
     void commit();
     void rollback();
+    // While on (counted), commits return once written and reach the disk in the background; the
+    // next transaction begins once they are there. Off waits for them.
+    void syncInBackground(bool on);
+    // Until the commits so far are on the disk; raises when one did not get there.
+    void awaitSyncs();
     int transactionDepth() const { return transactionDepth_; }
 
     std::int64_t lastInsertRowid() const;
@@ -102,8 +108,13 @@ private:
     // none when a literal of the shape shapes the translation.
     const Translation* ofShape(const std::string& shape, std::string_view sql, bool numbers, std::size_t literals);
 
+    static int afterCommit(void* self, sqlite3* db, const char* name, int logFrames);
+
     sqlite3* db_ = nullptr;
+    std::string path_;
     bool readOnly_ = false;
+    int backgroundSyncs_ = 0;
+    std::unique_ptr<LogSyncer> syncer_;  // while commits are synced in the background
     std::unordered_map<std::string, sqlite3_stmt*> idle_;  // prepared statements not in use
     std::map<std::string, std::shared_ptr<TableInfo>> tables_;  // by upper-cased name
     std::vector<std::shared_ptr<TableInfo>> retired_;          // kept alive for a translation in progress
@@ -111,7 +122,8 @@ private:
     // Selects by their shape (shapeOf): one translation with literal parameters, or none when the
     // translation depends on a literal.
     std::unordered_map<std::string, std::optional<Translation>> shapes_;
-    Translation ofShape_;
+    // The latest selects of a known shape by their text, with their literals as parameters.
+    std::unordered_map<std::string, Translation> shapedTexts_;
     bool schemaLoaded_ = false;
     int transactionDepth_ = 0;
     int users_ = 0;

@@ -312,4 +312,30 @@ TEST_F(DatabaseTest, OpeningsOfOneFileInOneProcessShareTheirStepsAndCloseApart) 
     EXPECT_EQ(errorOf([&] { dao::OpenDatabase(file, false, false, ";pwd =Wrong12"); }), err::NotValidPassword);
 }
 
+// Commits whose wait for the disk is left to a thread: seen at once, checkpointed as any other,
+// and the end of the scope or the closing of the file waits for them.
+TEST_F(DatabaseTest, CommitsSyncedInTheBackgroundAreSeenAtOnceAndStillCheckpointed) {
+    auto db = create();
+    auto other = dao::OpenDatabase(file, false, true, Connect);
+    const std::string large(6000, 'x');  // two pages or more a commit
+    {
+        dao::BackgroundSyncs syncs(*db);
+        for (int i = 0; i < 800; ++i) {
+            db->RunIndivisibly([&] { db->Execute("insert into QMCONTROL values ('Row', '" + large + "', 'S')"); });
+        }
+        auto seen = other->CreateSnapshot("Select count(*) as NoRec from QMCONTROL");
+        EXPECT_EQ(seen->Fields()["NoRec"].Value(), runtime::Variant(801));
+        syncs.finish();
+    }
+    // Without checkpoints the log would hold every commit: well over a thousand pages.
+    EXPECT_LT(std::filesystem::file_size(file.string() + "-wal"), 1100u * (4096 + 24));
+    db->Execute("Update QMCONTROL set CODE = '2000' where TYPE = 'CODE'");
+    EXPECT_EQ(db->RecordsAffected(), 1);
+
+    dao::BackgroundSyncs closed(*db);
+    db->RunIndivisibly([&] { db->Execute("Update QMCONTROL set CODE = '3000' where TYPE = 'CODE'"); });
+    db->Close();
+    EXPECT_NO_THROW(closed.finish());
+}
+
 }  // namespace

@@ -240,15 +240,16 @@ void StoreState::reloadItem(Item& item) {
     loadItem(item);
 }
 
-void StoreState::checkRevision(const Item& item) {
-    const auto stored = storedRevision(item.id_);
-    if (!stored) runtime::raise(runtime::err::ObjectInvalid, "The item has been moved or deleted.");
-    if (*stored != item.revision_) runtime::raise(runtime::err::ItemInConflict);
+std::int64_t StoreState::checkedSeq(const Item& item) {
+    Statement statement = db_.prepare("SELECT revision, seq FROM items WHERE id = ?");
+    statement.bind(1, item.id_);
+    if (!statement.step()) runtime::raise(runtime::err::ObjectInvalid, "The item has been moved or deleted.");
+    if (statement.integer(0) != item.revision_) runtime::raise(runtime::err::ItemInConflict);
+    return statement.integer(1);
 }
 
 void StoreState::saveItem(Item& item) {
     const bool isNew = item.id_ == 0;
-    if (!isNew) checkRevision(item);
     const runtime::DateValue now = win::now();
     if (isNew && !item.isSet("CreationTime")) item.setStored("CreationTime", now);
     item.setStored("LastModificationTime", now);
@@ -314,6 +315,7 @@ void StoreState::saveItem(Item& item) {
     std::vector<std::pair<AttachmentPtr, std::int64_t>> stored;
     const std::uint64_t before = version();
     write([&] {
+        if (!isNew) seq = checkedSeq(item);
         if (isNew) {
             const std::int64_t serial = nextSerial();
             seq = serial;
@@ -331,7 +333,6 @@ void StoreState::saveItem(Item& item) {
             Statement update = db_.prepare("UPDATE items SET revision = revision + 1 WHERE id = ?");
             update.bind(1, id).run();
         }
-        if (!isNew) seq = seqOf(id);
         if (rewriteAll) {
             Statement clear = db_.prepare("DELETE FROM item_props WHERE item_id = ?");
             clear.bind(1, id).run();
@@ -407,13 +408,12 @@ void StoreState::saveItem(Item& item) {
 }
 
 void StoreState::moveItem(Item& item, std::int64_t folderId) {
-    checkRevision(item);
     const std::int64_t from = item.folderId_;
     const std::uint64_t before = version();
     std::int64_t oldSeq = 0, serial = 0;
     std::string entryId;
     write([&] {
-        oldSeq = seqOf(item.id_);
+        oldSeq = checkedSeq(item);
         serial = nextSerial();
         entryId = entryIdOf(serial);
         Statement move = db_.prepare(
@@ -429,12 +429,11 @@ void StoreState::moveItem(Item& item, std::int64_t folderId) {
 }
 
 void StoreState::deleteItem(Item& item) {
-    checkRevision(item);
     const std::uint64_t before = version();
     const std::int64_t folderId = item.folderId_, itemId = item.id_;
     std::int64_t seq = 0;
     write([&] {
-        seq = seqOf(item.id_);
+        seq = checkedSeq(item);
         Statement drop = db_.prepare("DELETE FROM items WHERE id = ?");
         drop.bind(1, item.id_).run();
         journal(ChangeKind::Remove, item.folderId_, item.id_);

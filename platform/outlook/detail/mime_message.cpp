@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace outlook::detail {
@@ -60,12 +61,7 @@ std::optional<runtime::DateValue> receivedDate(GMimeMessage* message) {
     return date;
 }
 
-struct Mailbox {
-    std::string name;
-    std::string address;
-};
-
-void collectMailboxes(InternetAddressList* list, std::vector<Mailbox>& into) {
+void collectMailboxes(InternetAddressList* list, std::vector<MessageMailbox>& into) {
     if (!list) return;
     for (int i = 0; i < internet_address_list_length(list); ++i) {
         InternetAddress* address = internet_address_list_get_address(list, i);
@@ -98,8 +94,6 @@ std::string textOfHtml(const std::string& html) {
 
 class PartWalker {
 public:
-    explicit PartWalker(const ItemPtr& item) : item_(item) {}
-
     void walk(GMimeObject* part) {
         if (GMIME_IS_MULTIPART(part)) {
             GMimeMultipart* multipart = GMIME_MULTIPART(part);
@@ -114,6 +108,7 @@ public:
     std::string plain;
     std::string html;
     bool invitation = false;
+    std::vector<MessageAttachment> attachments;
 
 private:
     void leaf(GMimePart* part) {
@@ -142,7 +137,7 @@ private:
             const char* subtype = g_mime_content_type_get_media_subtype(type);
             name = std::string("attachment.") + (subtype ? subtype : "bin");
         }
-        item_->attachments()->addContent(name, bytesOf(memory.get()));
+        attachments.push_back({std::move(name), bytesOf(memory.get()), AttachmentType::ByValue});
     }
 
     void embeddedMessage(GMimeMessagePart* part) {
@@ -151,11 +146,9 @@ private:
         GPtr<GMimeStream> memory(g_mime_stream_mem_new());
         g_mime_object_write_to_stream(GMIME_OBJECT(inner), nullptr, memory.get());
         std::string subject = runtime::trim(utf8(g_mime_message_get_subject(inner)));
-        item_->attachments()->addContent((subject.empty() ? "message" : subject) + ".eml", bytesOf(memory.get()),
-                                         {}, AttachmentType::EmbeddedItem);
+        attachments.push_back(
+            {(subject.empty() ? "message" : subject) + ".eml", bytesOf(memory.get()), AttachmentType::EmbeddedItem});
     }
-
-    const ItemPtr& item_;
 };
 
 }  // namespace
@@ -168,7 +161,7 @@ void initMime() {
     (void)ready;
 }
 
-ItemPtr itemFromMessage(GMimeMessage* message, const FolderPtr& folder) {
+MessageContent readMessage(GMimeMessage* message) {
     if (!message) runtime::raise(runtime::err::InvalidCall, "no message headers");
     GMimeObject* body = g_mime_message_get_mime_part(message);
     // A bare MIME entity (headers of its content only) is a message without sender or subject;
@@ -181,19 +174,46 @@ ItemPtr itemFromMessage(GMimeMessage* message, const FolderPtr& folder) {
         runtime::raise(runtime::err::InvalidCall, "no message headers");
     }
 
-    std::string messageClass = "IPM.Note";
+    MessageContent content;
     if (body) {
         GMimeContentType* type = g_mime_object_get_content_type(body);
         const char* report = g_mime_content_type_get_parameter(type, "report-type");
         if (g_mime_content_type_is_type(type, "multipart", "report") && report &&
             g_ascii_strcasecmp(report, "delivery-status") == 0) {
-            messageClass = "REPORT.IPM.Note.NDR";
+            content.messageClass = "REPORT.IPM.Note.NDR";
         }
     }
-    ItemPtr item = folder->items()->add(messageClass);
-    PartWalker walker(item);
+    PartWalker walker;
     if (body) walker.walk(body);
-    if (walker.invitation && messageClass == "IPM.Note") {
+    content.invitation = walker.invitation;
+    content.subject = runtime::trim(utf8(g_mime_message_get_subject(message)));
+    content.plain = std::move(walker.plain);
+    content.html = std::move(walker.html);
+    content.attachments = std::move(walker.attachments);
+
+    std::vector<MessageMailbox> from;
+    collectMailboxes(g_mime_message_get_from(message), from);
+    if (from.empty()) collectMailboxes(g_mime_message_get_sender(message), from);
+    if (!from.empty()) content.sender = from.front();
+    for (const auto& [kind, type] : {std::pair{GMIME_ADDRESS_TYPE_TO, RecipientType::To},
+                                     std::pair{GMIME_ADDRESS_TYPE_CC, RecipientType::CC},
+                                     std::pair{GMIME_ADDRESS_TYPE_BCC, RecipientType::BCC}}) {
+        std::vector<MessageMailbox> list;
+        collectMailboxes(g_mime_message_get_addresses(message, kind), list);
+        for (auto& mailbox : list) content.recipients.emplace_back(std::move(mailbox), type);
+    }
+    content.sent = localDate(g_mime_message_get_date(message));
+    content.received = receivedDate(message);
+    if (const char* id = g_mime_message_get_message_id(message)) content.messageId = utf8(id);
+    return content;
+}
+
+ItemPtr itemFromContent(MessageContent content, const FolderPtr& folder) {
+    ItemPtr item = folder->items()->add(content.messageClass);
+    for (auto& attachment : content.attachments) {
+        item->attachments()->addContent(attachment.name, std::move(attachment.content), {}, attachment.type);
+    }
+    if (content.invitation && content.messageClass == "IPM.Note") {
         ItemPtr request = folder->items()->add(std::string("IPM.Schedule.Meeting.Request"));
         for (const auto& attachment : item->attachments()->list()) {
             request->attachments()->addContent(attachment->fileName(), attachment->content());
@@ -201,34 +221,22 @@ ItemPtr itemFromMessage(GMimeMessage* message, const FolderPtr& folder) {
         item = request;
     }
 
-    item->setStored("Subject", runtime::trim(utf8(g_mime_message_get_subject(message))));
-    item->setStored("Body", walker.plain.empty() ? textOfHtml(walker.html) : walker.plain);
-    if (!walker.html.empty()) item->setStored("HTMLBody", walker.html);
-
-    std::vector<Mailbox> from;
-    collectMailboxes(g_mime_message_get_from(message), from);
-    if (from.empty()) collectMailboxes(g_mime_message_get_sender(message), from);
-    if (!from.empty()) {
-        item->setStored("SenderName", from.front().name);
-        item->setStored("SenderEmailAddress", from.front().address);
+    item->setStored("Subject", content.subject);
+    item->setStored("Body", content.plain.empty() ? textOfHtml(content.html) : content.plain);
+    if (!content.html.empty()) item->setStored("HTMLBody", content.html);
+    if (content.sender) {
+        item->setStored("SenderName", content.sender->name);
+        item->setStored("SenderEmailAddress", content.sender->address);
         item->setStored("SenderEmailType", "SMTP");
     }
-    for (const auto& [kind, type] : {std::pair{GMIME_ADDRESS_TYPE_TO, RecipientType::To},
-                                     std::pair{GMIME_ADDRESS_TYPE_CC, RecipientType::CC},
-                                     std::pair{GMIME_ADDRESS_TYPE_BCC, RecipientType::BCC}}) {
-        std::vector<Mailbox> list;
-        collectMailboxes(g_mime_message_get_addresses(message, kind), list);
-        for (const auto& mailbox : list) {
-            item->recipients()->add(AddressData{mailbox.name, mailbox.address, "SMTP"}, type);
-        }
+    for (const auto& [mailbox, type] : content.recipients) {
+        item->recipients()->add(AddressData{mailbox.name, mailbox.address, "SMTP"}, type);
     }
-
-    const auto sent = localDate(g_mime_message_get_date(message));
-    if (sent) item->setStored("SentOn", *sent);
-    item->setStored("ReceivedTime", receivedDate(message).value_or(sent.value_or(win::now())));
+    if (content.sent) item->setStored("SentOn", *content.sent);
+    item->setStored("ReceivedTime", content.received.value_or(content.sent.value_or(win::now())));
     item->setStored("Sent", true);
     item->setStored("UnRead", true);
-    if (const char* id = g_mime_message_get_message_id(message)) item->setStored("InternetMessageID", utf8(id));
+    if (content.messageId) item->setStored("InternetMessageID", *content.messageId);
     return item;
 }
 

@@ -154,6 +154,9 @@ Connection::Connection(const std::filesystem::path& file) {
     execute("PRAGMA journal_mode=WAL");
     execute("PRAGMA synchronous=FULL");
     execute("PRAGMA foreign_keys=ON");
+    // Pages kept (KiB): an item read is saved again from memory, and the pages every save
+    // touches stay.
+    execute("PRAGMA cache_size=-16384");
     sqlite3_create_function_v2(db_, "fold_case", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, foldCaseOf, nullptr,
                                nullptr, nullptr);
     cache_ = std::make_unique<StatementCache>(db_);
@@ -183,7 +186,12 @@ std::int64_t Connection::dataVersion() {
     return statement.integer(0);
 }
 
-void Connection::syncEachCommit(bool sync) { execute(sync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL"); }
+void Connection::syncEachCommit(bool sync) {
+    execute(sync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+    // A checkpoint of a log not synced yet waits for the whole log to reach the disk: fewer and
+    // larger ones wait less, and write a page changed by many commits once.
+    execute(sync ? "PRAGMA wal_autocheckpoint=1000" : "PRAGMA wal_autocheckpoint=4000");
+}
 
 void Connection::syncLog() {
     sqlite3_file* log = nullptr;

@@ -212,12 +212,6 @@ void StoreState::tellCollections(std::uint64_t before, std::initializer_list<Ite
     }
 }
 
-std::int64_t StoreState::seqOf(std::int64_t itemId) {
-    Statement statement = db_.prepare("SELECT seq FROM items WHERE id = ?");
-    statement.bind(1, itemId);
-    return statement.step() ? statement.integer(0) : 0;
-}
-
 void StoreState::journal(ChangeKind kind, std::int64_t folderId, std::int64_t itemId) {
     Statement statement = db_.prepare("INSERT INTO changes(origin, folder_id, item_id, kind) VALUES (?, ?, ?, ?)");
     statement.bind(1, origin_).bind(2, folderId).bind(3, itemId).bind(4, static_cast<int>(kind)).run();

@@ -212,14 +212,15 @@ private:
     // After a write of this process that moved the version on from `before`; when another
     // process wrote meanwhile, or the write is part of a larger one, the collections read again.
     void tellCollections(std::uint64_t before, std::initializer_list<ItemWrite> writes);
-    std::int64_t seqOf(std::int64_t itemId);
     void prepare(const std::filesystem::path& file);
     // The item from its own row (ItemRowSelect) and the rows of its properties and attachments.
     void readItem(Item& item, const Statement& row);
     void createDefaultFolders();
     std::string info(std::string_view key);
     void setInfo(std::string_view key, std::string_view value);
-    void checkRevision(const Item& item);
+    // Inside a write, so that no other process comes between: raises when the item is gone or
+    // changed since this process read it; else gives its place in its folder.
+    std::int64_t checkedSeq(const Item& item);
     void loadItem(Item& item);
     void writeItemRows(Item& item);
     // Forgets the objects no one holds any more once a map has doubled since it was last swept:

@@ -7,12 +7,17 @@
 #include "platform/runtime/error.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <exception>
 #include <fcntl.h>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -146,8 +151,121 @@ private:
     std::vector<MessageSource> messages_;
 };
 
-// Reads each message of the plan and saves it as an item; a message that cannot be read is
-// reported and the rest goes on.
+// One message read from its file, or why it could not be.
+struct ReadMessage {
+    std::optional<detail::MessageContent> content;
+    bool seen = false;
+    std::string position = "byte 0";
+    std::string error{};
+};
+
+// Reads messages on the thread that asks; the mbox being read stays open while its messages
+// follow one another.
+class MessageReader {
+public:
+    ReadMessage read(const MessageSource& source) {
+        ReadMessage result{.content = std::nullopt, .seen = source.read};
+        try {
+            if (!source.inMbox) {
+                auto stream = openStream(source.file);
+                GPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
+                GPtr<GMimeMessage> message(g_mime_parser_construct_message(parser.get(), nullptr));
+                readContent(message.get(), result);
+                return result;
+            }
+            const auto& [marker, start, end] = *source.inMbox;
+            GPtr<GMimeStream> text(g_mime_stream_substream(mbox(source.file), start, std::max(start, end)));
+            result.position = "message " + std::to_string(source.number) + " at byte " + std::to_string(marker);
+            GPtr<GMimeParser> parser(g_mime_parser_new_with_stream(text.get()));
+            GPtr<GMimeMessage> message(g_mime_parser_construct_message(parser.get(), nullptr));
+            // The mailbox's own mark of a message read.
+            const char* status = message ? g_mime_object_get_header(GMIME_OBJECT(message.get()), "Status") : nullptr;
+            result.seen = status && std::string_view(status).find('R') != std::string_view::npos;
+            readContent(message.get(), result);
+        } catch (const runtime::RuntimeError& e) {
+            result.error = e.description();
+        }
+        return result;
+    }
+
+private:
+    static void readContent(GMimeMessage* message, ReadMessage& result) { result.content = detail::readMessage(message); }
+
+    GMimeStream* mbox(const std::string& file) {
+        if (!mbox_ || mboxFile_ != file) {
+            mbox_ = openStream(file);
+            mboxFile_ = file;
+        }
+        return mbox_.get();
+    }
+
+    GPtr<GMimeStream> mbox_;
+    std::string mboxFile_;
+};
+
+// Reads the messages of the plan on a thread of its own, a few ahead of the one being saved, so
+// that parsing the next messages and storing this one overlap.
+class ReadAhead {
+public:
+    explicit ReadAhead(const std::vector<MessageSource>& messages)
+        : messages_(messages), thread_([this] { run(); }) {}
+
+    ~ReadAhead() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
+
+    // The next message in the plan's order; call once per message.
+    ReadMessage next() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !ready_.empty() || failure_; });
+        if (ready_.empty()) std::rethrow_exception(failure_);
+        ReadMessage message = std::move(ready_.front());
+        ready_.pop_front();
+        changed_.notify_all();
+        return message;
+    }
+
+private:
+    // Enough to keep the saving side busy without holding much of a large mailbox in memory.
+    static constexpr std::size_t Ahead = 16;
+
+    void run() {
+        try {
+            MessageReader reader;
+            for (const auto& source : messages_) {
+                ReadMessage message = reader.read(source);
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [this] { return ready_.size() < Ahead || stopping_; });
+                if (stopping_) return;
+                ready_.push_back(std::move(message));
+                changed_.notify_all();
+            }
+        } catch (...) {
+            std::lock_guard lock(mutex_);
+            failure_ = std::current_exception();
+            changed_.notify_all();
+        }
+    }
+
+    const std::vector<MessageSource>& messages_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<ReadMessage> ready_;
+    std::exception_ptr failure_;
+    bool stopping_ = false;
+    std::thread thread_;  // last: it starts once the rest is ready
+};
+
+// Saves each message read as an item; one that cannot be read or saved is reported and the rest
+// goes on.
 class MailImporter {
 public:
     MailImporter(const FolderPtr& folder, const MailImportOptions& options, ImportReport& report)
@@ -158,66 +276,30 @@ public:
         }
     }
 
-    void import(const MessageSource& source) {
+    void save(ReadMessage message, const std::string& file) {
+        if (!message.content) return report_.skip(file, message.position, message.error);
         try {
-            readAndSave(source);
+            const std::optional<std::string> id = message.content->messageId;
+            const bool checked = id && !id->empty() && !options_.allowDuplicates;
+            if (checked && held_.contains(*id)) {
+                ++report_.duplicates;
+                return;
+            }
+            ItemPtr item = detail::itemFromContent(std::move(*message.content), folder_);
+            if (message.seen) item->setStored("UnRead", false);
+            item->save();
+            ++report_.imported;
+            if (checked) held_.insert(*id);
         } catch (const runtime::RuntimeError& e) {
-            report_.skip(source.file, "byte 0", e.description());
+            report_.skip(file, message.position, e.description());
         }
     }
 
 private:
-    void readAndSave(const MessageSource& source) {
-        if (!source.inMbox) {
-            auto stream = openStream(source.file);
-            GPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
-            GPtr<GMimeMessage> message(g_mime_parser_construct_message(parser.get(), nullptr));
-            return save(message.get(), source.read, source.file, "byte 0");
-        }
-        const auto& [marker, start, end] = *source.inMbox;
-        const std::string position = "message " + std::to_string(source.number) + " at byte " + std::to_string(marker);
-        GPtr<GMimeStream> text(g_mime_stream_substream(mbox(source.file), start, std::max(start, end)));
-        GPtr<GMimeParser> parser(g_mime_parser_new_with_stream(text.get()));
-        GPtr<GMimeMessage> message(g_mime_parser_construct_message(parser.get(), nullptr));
-        // The mailbox's own mark of a message read.
-        const char* status = message ? g_mime_object_get_header(GMIME_OBJECT(message.get()), "Status") : nullptr;
-        const bool seen = status && std::string_view(status).find('R') != std::string_view::npos;
-        save(message.get(), seen, source.file, position);
-    }
-
-    // The mbox being read stays open while its messages follow one another.
-    GMimeStream* mbox(const std::string& file) {
-        if (!mbox_ || mboxFile_ != file) {
-            mbox_ = openStream(file);
-            mboxFile_ = file;
-        }
-        return mbox_.get();
-    }
-
-    void save(GMimeMessage* message, bool read, const std::string& file, const std::string& position) {
-        try {
-            const char* id = message ? g_mime_message_get_message_id(message) : nullptr;
-            const bool checked = id && *id && !options_.allowDuplicates;
-            if (checked && held_.contains(id)) {
-                ++report_.duplicates;
-                return;
-            }
-            ItemPtr item = detail::itemFromMessage(message, folder_);
-            if (read) item->setStored("UnRead", false);
-            item->save();
-            ++report_.imported;
-            if (checked) held_.insert(id);
-        } catch (const runtime::RuntimeError& e) {
-            report_.skip(file, position, e.description());
-        }
-    }
-
     const FolderPtr& folder_;
     const MailImportOptions& options_;
     ImportReport& report_;
     std::unordered_set<std::string> held_;
-    GPtr<GMimeStream> mbox_;
-    std::string mboxFile_;
 };
 
 }  // namespace
@@ -234,8 +316,9 @@ ImportReport importMail(const fs::path& path, const FolderPtr& folder, const Mai
     // A killed import loses at most the messages since the last commit; a rerun passes over
     // those that came in.
     detail::StoreState::Batch batch(*folder->state());
+    ReadAhead reading(plan.messages());
     for (const auto& message : plan.messages()) {
-        importer.import(message);
+        importer.save(reading.next(), message.file);
         if (options.progress) options.progress(++done, total);
     }
     batch.finish();
@@ -247,7 +330,7 @@ ItemPtr mailFromText(std::string_view text, const FolderPtr& folder) {
     GPtr<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(text.data(), text.size()));
     GPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
     GPtr<GMimeMessage> message(g_mime_parser_construct_message(parser.get(), nullptr));
-    return detail::itemFromMessage(message.get(), folder);
+    return detail::itemFromContent(detail::readMessage(message.get()), folder);
 }
 
 }  // namespace outlook

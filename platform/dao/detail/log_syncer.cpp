@@ -1,0 +1,58 @@
+#include "platform/dao/detail/log_syncer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace dao::detail {
+
+LogSyncer::LogSyncer(std::string logPath) : path_(std::move(logPath)), thread_([this] { run(); }) {}
+
+LogSyncer::~LogSyncer() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+    if (log_ >= 0) ::close(log_);
+}
+
+void LogSyncer::request() {
+    {
+        std::lock_guard lock(mutex_);
+        ++requested_;
+    }
+    changed_.notify_all();
+}
+
+bool LogSyncer::wait() {
+    std::unique_lock lock(mutex_);
+    const std::uint64_t wanted = requested_;
+    changed_.wait(lock, [&] { return served_ >= wanted; });
+    const bool failed = failed_;
+    failed_ = false;
+    return !failed;
+}
+
+void LogSyncer::run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return requested_ > served_ || stopping_; });
+        if (requested_ == served_) return;  // stopping, nothing left
+        const std::uint64_t serving = requested_;
+        lock.unlock();
+        const bool synced = sync();
+        lock.lock();
+        served_ = serving;
+        if (!synced) failed_ = true;
+        changed_.notify_all();
+    }
+}
+
+bool LogSyncer::sync() {
+    // Opened on first use: the log exists once a commit has written to it.
+    if (log_ < 0) log_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    return log_ >= 0 && ::fdatasync(log_) == 0;
+}
+
+}  // namespace dao::detail
