@@ -58,24 +58,33 @@ void teachLaterField(const outlook::Folder& folder) {
 // the walk follows the collection's new size: a filtered collection that shrank is filtered again
 // and walked from the start, one that grew is walked on; a whole folder that changed is walked
 // again from the start.
-// The marks a pass sets are committed together, every second or so: a mark for later that a
-// crash takes is set again by the next pass, and the marks of a recorded mail the next pass puts
-// back from its rows. The rows of a mail reach the disk while its marks are saved and the next
-// mail is read, and before the next mail's rows are written.
+// A mark for later that a crash takes is set again by the next pass, and the mail is unread all
+// the same: those marks need not reach the disk one by one. The marks of a recorded mail are
+// committed one by one, after its rows, but reach the disk together: a power failure that takes
+// the last of them leaves rows the next pass finds and puts the marks back from. The rows of a
+// mail reach the disk while its marks are saved and the next mail is read, and before the next
+// mail's rows are written.
 class PassSaves {
 public:
-    PassSaves(const outlook::Folder& folder, const MailPassContext& context) : marks_(folder) {
-        if (context.markOnly || !context.tracker) return;
+    PassSaves(const outlook::Folder& folder, const MailPassContext& context) {
+        if (context.markOnly) {
+            grouped_.emplace(folder);
+            return;
+        }
+        lateSynced_.emplace(folder);
+        if (!context.tracker) return;
         const auto& database = context.tracker->quill().database();
         if (database && database->IsOpen()) rows_.emplace(*database);
     }
     void finish() {
+        if (grouped_) grouped_->finish();
         if (rows_) rows_->finish();
-        marks_.finish();
+        if (lateSynced_) lateSynced_->finish();
     }
 
 private:
-    outlook::GroupedSaves marks_;
+    std::optional<outlook::GroupedSaves> grouped_;
+    std::optional<outlook::LateSyncedSaves> lateSynced_;
     std::optional<dao::BackgroundSyncs> rows_;
 };
 

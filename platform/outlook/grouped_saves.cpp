@@ -16,4 +16,15 @@ GroupedSaves::~GroupedSaves() = default;
 
 void GroupedSaves::finish() { batch_->batch.finish(); }
 
+struct LateSyncedSaves::Sync {
+    explicit Sync(detail::StoreState& state) : sync(state) {}
+    detail::StoreState::LateSync sync;
+};
+
+LateSyncedSaves::LateSyncedSaves(const Folder& folder) : sync_(std::make_unique<Sync>(*folder.state())) {}
+
+LateSyncedSaves::~LateSyncedSaves() = default;
+
+void LateSyncedSaves::finish() { sync_->sync.finish(); }
+
 }  // namespace outlook

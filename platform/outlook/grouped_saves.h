@@ -30,4 +30,24 @@ private:
     std::unique_ptr<Batch> batch_;
 };
 
+// Saves that commit one by one, seen by every process at once, but reach the disk together: at
+// the store's next checkpoint, at a save made outside one of these, and when it ends. A killed
+// process loses none of them; a machine that loses its power may lose the last few, which a
+// later pass sets anew. Not part of the mail client.
+class LateSyncedSaves {
+public:
+    explicit LateSyncedSaves(const Folder& folder);
+    // Puts the saves on the disk unless finished.
+    ~LateSyncedSaves();
+    LateSyncedSaves(const LateSyncedSaves&) = delete;
+    LateSyncedSaves& operator=(const LateSyncedSaves&) = delete;
+
+    // Puts the saves on the disk, and each save waits for the disk again; raises when it fails.
+    void finish();
+
+private:
+    struct Sync;
+    std::unique_ptr<Sync> sync_;
+};
+
 }  // namespace outlook

@@ -186,6 +186,21 @@ std::int64_t Connection::dataVersion() {
     return statement.integer(0);
 }
 
+void Connection::syncEachCommit(bool sync) {
+    execute(sync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+    // A checkpoint of a log not synced yet waits for the whole log to reach the disk: fewer and
+    // larger ones wait less, and write a page changed by many commits once.
+    execute(sync ? "PRAGMA wal_autocheckpoint=1000" : "PRAGMA wal_autocheckpoint=4000");
+}
+
+void Connection::syncLog() {
+    sqlite3_file* log = nullptr;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || !log || !log->pMethods) return;
+    if (log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) != SQLITE_OK) {
+        runtime::raise(runtime::err::OperationFailed, "The message store failed (sync): its log did not reach the disk.");
+    }
+}
+
 Transaction::Transaction(Connection& connection) : connection_(connection) { connection_.prepare("BEGIN IMMEDIATE").run(); }
 
 Transaction::~Transaction() {

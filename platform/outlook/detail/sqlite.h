@@ -87,6 +87,10 @@ public:
     std::int64_t lastInsertId() const;
     // Changes whenever another connection has committed to the file.
     std::int64_t dataVersion();
+    // Whether a commit waits for its log to reach the disk (checkpoints always do).
+    void syncEachCommit(bool sync);
+    // Puts what was committed to the log on the disk.
+    void syncLog();
 
 private:
     sqlite3* db_ = nullptr;

@@ -158,6 +158,26 @@ StoreState::Batch::~Batch() {
     }
 }
 
+StoreState::LateSync::LateSync(StoreState& state) : state_(state) {
+    if (state_.lateSyncs_++ == 0) state_.db_.syncEachCommit(false);
+}
+
+void StoreState::LateSync::finish() {
+    if (finished_) return;
+    finished_ = true;
+    if (--state_.lateSyncs_ > 0) return;
+    state_.db_.syncEachCommit(true);
+    state_.db_.syncLog();
+}
+
+StoreState::LateSync::~LateSync() {
+    try {
+        finish();
+    } catch (...) {
+        // The next commit that waits for the disk, or the next checkpoint, puts them there.
+    }
+}
+
 void StoreState::afterBatchedWrite() {
     noteWrite();
     ++batchWritten_;

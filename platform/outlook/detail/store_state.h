@@ -124,6 +124,22 @@ public:
         StoreState& state_;
         bool finished_ = false;
     };
+    // Commits that reach the disk together (marks a later pass sets anew): while one lives, a
+    // commit is seen at once by every process and survives this one's end, and the log reaches
+    // the disk at a checkpoint, at a commit that waits for it, and when the last of these ends.
+    class LateSync {
+    public:
+        explicit LateSync(StoreState& state);
+        // Puts what was committed on the disk, and commits wait for the disk again.
+        void finish();
+        ~LateSync();
+        LateSync(const LateSync&) = delete;
+        LateSync& operator=(const LateSync&) = delete;
+
+    private:
+        StoreState& state_;
+        bool finished_ = false;
+    };
 
     static constexpr std::size_t BatchWrites = 1000;
     static constexpr std::chrono::milliseconds BatchAge{1000};
@@ -236,6 +252,7 @@ private:
     std::int64_t dataVersion_ = 0;  // as the last version() read it
     int writeDepth_ = 0;
     bool batching_ = false;
+    int lateSyncs_ = 0;
     std::unique_ptr<Transaction> batch_;
     std::chrono::steady_clock::time_point batchBegun_;
     std::size_t batchWritten_ = 0;

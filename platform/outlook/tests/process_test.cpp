@@ -90,5 +90,35 @@ TEST_F(ProcessTest, TwoProcessesWritingAtOnceBothSucceed) {
     EXPECT_EQ(folder(DefaultFolder::Inbox)->items()->restrict("[Subject] = 'child 59'")->count(), 1u);
 }
 
+TEST_F(ProcessTest, SavesSyncedLateAreSeenAtOnceAndOutliveAKilledProcess) {
+    const ItemPtr mail = savedMail("waiting");
+    const std::string entryId = mail->entryId();
+    // The child saves under the late sync and ends without finishing it, as a killed pass does.
+    ASSERT_EQ(inChild([&] {
+                  auto other = Namespace::openProfile("Test");
+                  LateSyncedSaves late(*other->getDefaultFolder(DefaultFolder::Inbox));
+                  ItemPtr same = other->getItemFromId(entryId);
+                  same->userProperties()->add("Recorded", UserPropertyType::Text)->setValue(std::string("1"));
+                  same->save();
+                  ItemPtr next = other->getDefaultFolder(DefaultFolder::Inbox)->items()->add();
+                  next->set("Subject", "after");
+                  next->save();
+                  _exit(0);
+                  return true;
+              }),
+              0);
+    EXPECT_EQ(folder(DefaultFolder::Inbox)->items()->restrict("[Recorded] = '1'")->count(), 1u);
+    EXPECT_EQ(folder(DefaultFolder::Inbox)->items()->restrict("[Subject] = 'after'")->count(), 1u);
+
+    // Saves after the late sync has finished wait for the disk again, and go on working.
+    {
+        LateSyncedSaves late(*folder(DefaultFolder::Inbox));
+        savedMail("inside");
+        late.finish();
+    }
+    savedMail("outside");
+    EXPECT_EQ(folder(DefaultFolder::Inbox)->items()->count(), 4u);
+}
+
 }  // namespace
 }  // namespace outlook::testing
