@@ -39,7 +39,7 @@ std::string accountCode(const outlook::Item& item) {
 // The steps print nothing; the command says in one line what came of them.
 void runAdd(const AccountRequest& request, const GlobalOptions& options) {
     if (request.emails.size() > 3) throw CLI::ValidationError("account add", "an account holds at most three --email");
-    inMailSession(options, request.session, "account add", [&](OutlookActionContext& session) {
+    inMailSession(options, request.session, [&](OutlookActionContext& session) {
         std::ostringstream quiet;
         OutlookActionContext context{session.user, quiet};
         newItem(context, words({"account"}));
@@ -57,7 +57,7 @@ void runAdd(const AccountRequest& request, const GlobalOptions& options) {
 }
 
 void runRename(const AccountRequest& request, const GlobalOptions& options) {
-    inMailSession(options, request.session, "account rename", [&](OutlookActionContext& session) {
+    inMailSession(options, request.session, [&](OutlookActionContext& session) {
         std::ostringstream quiet;
         OutlookActionContext context{session.user, quiet};
         openItem(context, words({"Quillmark Accounts", request.name}));

@@ -18,6 +18,7 @@
 #include "platform/ui/desktop.h"
 #include "controls/namectl/qm_name.h"
 #include "dialogs/searchdlg/search_engine.h"
+#include "apps/qm/terminal_answers.h"
 #include "platform/ui/terminal_user.h"
 #include "platform/ui/progress_bar.h"
 
@@ -66,7 +67,7 @@ std::string userText(const outlook::Item& item, const char* name) {
 void runAdd(const ContactRequest& request, const GlobalOptions& options) {
     if (request.emails.size() > 3) throw CLI::ValidationError("contact add", "a contact holds at most three --email");
     const Names names = namesOf(request.name);
-    inMailSession(options, request.session, "contact add", [&](OutlookActionContext& session) {
+    inMailSession(options, request.session, [&](OutlookActionContext& session) {
         std::ostringstream quiet;
         OutlookActionContext context{session.user, quiet};
         newItem(context, words({"contact"}));
@@ -110,14 +111,7 @@ void runList(const ContactRequest& request, const GlobalOptions& options) {
     if (request.account) {
         searchdlg::registerSearchEngineClass();
         namectl::registerQMNameClass();
-        ui::TerminalOptions terminalOptions;
-        for (const auto& answer : request.session.answers) {
-            try {
-                terminalOptions.answers.push_back(ui::parseTerminalAnswer(answer));
-            } catch (const std::invalid_argument&) {
-                throw CLI::ValidationError("--answer", "takes TEXT=ROW, not " + answer);
-            }
-        }
+        const ui::TerminalOptions terminalOptions = answeringOptions(request.session.answers, "TEXT=ROW");
         // A pick goes to standard error, so that standard output holds only the list.
         ui::TerminalUser person(terminalOptions, ui::Terminal{std::cin, std::cerr, ui::standardProgressBar(),
                                                               isatty(STDIN_FILENO) == 1});

@@ -6,6 +6,7 @@
 #include "platform/outlook/session/session_user.h"
 #include "platform/runtime/error.h"
 #include "platform/ui/desktop.h"
+#include "apps/qm/terminal_answers.h"
 #include "platform/ui/terminal_user.h"
 #include "platform/ui/user_failure.h"
 #include "platform/win/installation.h"
@@ -35,17 +36,10 @@ outlook::WhenProfileInUse whenProfileInUse(const MailSessionRequest& request) {
 
 }  // namespace
 
-void inMailSession(const GlobalOptions& options, const MailSessionRequest& request, const std::string& command,
+void inMailSession(const GlobalOptions& options, const MailSessionRequest& request,
                    const std::function<void(OutlookActionContext&)>& work) {
-    ui::TerminalOptions terminalOptions;
+    ui::TerminalOptions terminalOptions = answeringOptions(request.answers, "TEXT=BUTTON");
     terminalOptions.yes = request.yes;
-    for (const auto& answer : request.answers) {
-        try {
-            terminalOptions.answers.push_back(ui::parseTerminalAnswer(answer));
-        } catch (const std::invalid_argument&) {
-            throw CLI::ValidationError(command, "--answer takes TEXT=BUTTON, not " + answer);
-        }
-    }
     const InstalledProfile installed = requireInstallation(options);
     const std::string& profile = installed.profile;
     win::ScopedInstallation scope(installed.installation);

@@ -18,8 +18,8 @@ struct MailSessionRequest {
     std::vector<std::string> answers;  // TEXT=BUTTON
 };
 
-// Refuses an answer that is not TEXT=BUTTON as a usage error of `command`.
-void inMailSession(const GlobalOptions& options, const MailSessionRequest& request, const std::string& command,
+// Refuses an answer that is not TEXT=BUTTON as a usage error of --answer.
+void inMailSession(const GlobalOptions& options, const MailSessionRequest& request,
                    const std::function<void(OutlookActionContext&)>& work);
 
 }  // namespace qm

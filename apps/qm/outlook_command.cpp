@@ -88,7 +88,7 @@ std::string actionsHelp() {
 
 void runOutlook(const OutlookRequest& request, const std::vector<std::string>& words, const GlobalOptions& options) {
     const auto plan = planActions(words);
-    inMailSession(options, request, "outlook", [&](OutlookActionContext& context) {
+    inMailSession(options, request, [&](OutlookActionContext& context) {
         for (const auto& step : plan) step.action->run(context, step.args);
     });
 }

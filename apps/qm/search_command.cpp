@@ -18,6 +18,7 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/list_controls.h"
+#include "apps/qm/terminal_answers.h"
 #include "platform/ui/terminal_user.h"
 #include "platform/ui/text_box.h"
 
@@ -112,14 +113,7 @@ void runSearch(const SearchRequest& request, const GlobalOptions& options) {
     searchdlg::registerSearchEngineClass();
     namectl::registerQMNameClass();
 
-    ui::TerminalOptions terminalOptions;
-    for (const auto& answer : request.answers) {
-        try {
-            terminalOptions.answers.push_back(ui::parseTerminalAnswer(answer));
-        } catch (const std::invalid_argument&) {
-            throw CLI::ValidationError("--answer", "takes TEXT=ROW, not " + answer);
-        }
-    }
+    const ui::TerminalOptions terminalOptions = answeringOptions(request.answers, "TEXT=ROW");
     // Lists and prompts go to standard error, so that standard output holds only the results.
     ui::TerminalUser person(terminalOptions, ui::Terminal{std::cin, std::cerr, ui::standardProgressBar(),
                                                           isatty(STDIN_FILENO) == 1});
