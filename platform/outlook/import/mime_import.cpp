@@ -170,7 +170,7 @@ public:
                 auto stream = openStream(source.file);
                 GPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
                 GPtr<GMimeMessage> message(g_mime_parser_construct_message(parser.get(), nullptr));
-                readContent(message.get(), result);
+                result.content = detail::readMessage(message.get());
                 return result;
             }
             const auto& [marker, start, end] = *source.inMbox;
@@ -181,7 +181,7 @@ public:
             // The mailbox's own mark of a message read.
             const char* status = message ? g_mime_object_get_header(GMIME_OBJECT(message.get()), "Status") : nullptr;
             result.seen = status && std::string_view(status).find('R') != std::string_view::npos;
-            readContent(message.get(), result);
+            result.content = detail::readMessage(message.get());
         } catch (const runtime::RuntimeError& e) {
             result.error = e.description();
         }
@@ -189,8 +189,6 @@ public:
     }
 
 private:
-    static void readContent(GMimeMessage* message, ReadMessage& result) { result.content = detail::readMessage(message); }
-
     GMimeStream* mbox(const std::string& file) {
         if (!mbox_ || mboxFile_ != file) {
             mbox_ = openStream(file);
