@@ -2,43 +2,33 @@
 // 100,000 accounts and contacts (and as many history rows): the checks, the row written and the
 // name carried into the history must cost less than twice as much at the larger size. Each
 // iteration changes the item in its open window and presses Save; the ratios are printed at the end.
-#include "addin/addin_class_id.h"
 #include "addin/quill_connect.h"
+#include "bench/client_world.h"
+#include "bench/size_ratio.h"
 #include "common/form_names.h"
 #include "controls/contentryctl/qm_outl_cont_entry.h"
 #include "controls/namectl/qm_name.h"
-#include "db/password.h"
 #include "db/sql_text.h"
-#include "db/tables.h"
 #include "dialogs/searchdlg/search_engine.h"
 #include "mailtrack/updt_mail.h"
 #include "platform/dao/dao.h"
-#include "platform/outlook/session/addin_list.h"
 #include "platform/outlook/session/application.h"
 #include "platform/outlook/session/form_template.h"
 #include "platform/outlook/session/inspector.h"
 #include "platform/outlook/session/session_user.h"
-#include "platform/ui/desktop.h"
-#include "platform/ui/terminal_user.h"
 #include "platform/win/installation.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <map>
-#include <memory>
-#include <sstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace form = common::form;
-
-void write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
 // n accounts, n contacts (one per account) and n history rows of each.
 void fill(dao::Database& database, long n) {
@@ -84,32 +74,12 @@ void writeTemplates(const win::Installation& installation) {
                                made({control(form::CompanyLabel, "Label"), control(form::Company, "TextBox")}));
 }
 
-// An installation whose profile is registered, the database filled, the mail client running with
-// the add-in, and one account and one contact saved once in windows left open.
-class World {
+// The mail client running with the add-in over the filled database, and one account and one
+// contact saved once in windows left open.
+class World : public bench::ClientWorld {
 public:
-    explicit World(long n) : terminal_{std::cin, quiet_, bar_, false}, person_(answers(), terminal_),
-                             desktop_(person_) {
-        std::string pattern = (fs::temp_directory_path() / "qm-item-bench-XXXXXX").string();
-        root_ = mkdtemp(pattern.data());
-        win::setInstallation(win::Installation(root_));
-        const auto& installation = win::installation();
-        fs::create_directories(installation.resolve("C:\\WINDOWS\\SYSTEM"));
-        write(installation.resolve("C:\\WINDOWS\\SYSTEM\\Quillmark.INI"),
-              "[LOCAL DRIVE]\r\nD:\r\n[BRANVEL DRIVE]\r\nD:\r\n[DATABASE]\r\n0\r\n[REGISTERED USERS]\r\nBench User\r\n");
-        fs::create_directories(installation.resolve("D:\\Data"));
-        writeTemplates(installation);
-        db::createDatabase(installation.resolve("D:\\Data\\Quillmark.MDB"), db::defaultPassword());
-        auto database = dao::OpenDatabase(installation.resolve("D:\\Data\\Quillmark.MDB"), false, false,
-                                          db::connectText(db::databasePassword()));
-        fill(*database, n);
-        database->Close();
-        outlook::registerAddIn(addin::AddInClassId);
-        outlook::SessionOptions options;
-        options.profile = "Bench";
-        options.currentUser = "Bench User";
-        user = std::make_unique<outlook::SessionUser>(options);
-        user->startSession();
+    explicit World(long n)
+        : ClientWorld("item", [n](dao::Database& database) { fill(database, n); }, writeTemplates) {
         user->click("Account");
         account = user->application()->activeInspector();
         user->type(account, "FileAs", "Bench Account 0");
@@ -122,32 +92,12 @@ public:
     ~World() {
         account->close(outlook::CloseMode::Discard);
         contact->close(outlook::CloseMode::Discard);
-        user->endSession();
-        user.reset();
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
     }
 
-    std::unique_ptr<outlook::SessionUser> user;
     outlook::InspectorPtr account, contact;
-
-private:
-    static ui::TerminalOptions answers() {
-        ui::TerminalOptions options;
-        options.yes = true;
-        return options;
-    }
-
-    fs::path root_;
-    std::ostringstream quiet_;
-    ui::ProgressBar bar_{quiet_, false};
-    ui::Terminal terminal_;
-    ui::TerminalUser person_;
-    ui::ScopedDesktop desktop_;
 };
 
 World& world(long n) {
-    static std::map<long, std::unique_ptr<World>> worlds;
     static const bool registered = [] {
         addin::registerAddInClass();
         mailtrack::registerUpdtMailClass();
@@ -157,11 +107,7 @@ World& world(long n) {
         return true;
     }();
     (void)registered;
-    if (!worlds.contains(n)) {
-        worlds.clear();  // one client runs in a process at a time
-        worlds.emplace(n, std::make_unique<World>(n));
-    }
-    return *worlds.at(n);
+    return bench::worldOf<World>(n);
 }
 
 // Each save renames the item, so the duplicate check, the row and the history all do their work.
@@ -183,37 +129,11 @@ void SaveContact(benchmark::State& state) { save(state, false); }
 BENCHMARK(SaveAccount)->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveContact)->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
-// The console report, and the ratio of each save at the two sizes after it.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (const char* name : {"SaveAccount", "SaveContact"}) {
-            const auto small = times_.find(std::string(name) + "/1000");
-            const auto large = times_.find(std::string(name) + "/100000");
-            if (small != times_.end() && large != times_.end()) {
-                std::cout << name << " 100000 / 1000 accounts and contacts: " << large->second / small->second
-                          << " (under 2 when every lookup has its index)\n";
-            }
-        }
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    const std::string goal = "under 2 when every lookup has its index";
+    return bench::runWithRatios(argc, argv,
+                                {{"SaveAccount", 1'000, 100'000, "accounts and contacts", goal},
+                                 {"SaveContact", 1'000, 100'000, "accounts and contacts", goal}});
 }

@@ -4,11 +4,9 @@
 // two between the sizes). Memory must stay flat over 10,000 mails: the last benchmark records
 // them in rounds of 1,000 (one Process Mails each) and reports how far the resident memory rose
 // after the first round.
-#include "addin/addin_class_id.h"
 #include "addin/quill_connect.h"
-#include "db/password.h"
+#include "bench/client_world.h"
 #include "db/sql_text.h"
-#include "db/tables.h"
 #include "mailtrack/updt_mail.h"
 #include "platform/dao/dao.h"
 #include "platform/outlook/folder.h"
@@ -16,32 +14,19 @@
 #include "platform/outlook/items.h"
 #include "platform/outlook/namespace.h"
 #include "platform/outlook/recipients.h"
-#include "platform/outlook/session/addin_list.h"
 #include "platform/outlook/session/application.h"
 #include "platform/outlook/session/session_user.h"
 #include "platform/runtime/datetime.h"
-#include "platform/ui/desktop.h"
-#include "platform/ui/terminal_user.h"
-#include "platform/win/installation.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <iostream>
-#include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 
 namespace {
-
-namespace fs = std::filesystem;
-
-constexpr const char* Profile = "Bench";
 
 double residentMegabytes() {
     std::ifstream statm("/proc/self/statm");
@@ -52,8 +37,6 @@ double residentMegabytes() {
 
 std::string contactAddress(long i) { return "contact" + std::to_string(i) + "@customer" + std::to_string(i % 97) + ".com"; }
 std::string accountAddress(long i) { return "office" + std::to_string(i) + "@customer" + std::to_string(i % 97) + ".com"; }
-
-void write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
 // The database with n accounts, n contacts (one per account) and n history rows of mail.
 void fill(dao::Database& database, long n) {
@@ -73,38 +56,11 @@ void fill(dao::Database& database, long n) {
     });
 }
 
-// An installation whose profile is registered (no welcome question), the database filled, and
-// the mail client running with the add-in.
-class World {
+// The mail client running with the add-in over the filled database.
+class World : public bench::ClientWorld {
 public:
-    explicit World(long n) : terminal_{std::cin, quiet_, bar_, false}, person_(answers(), terminal_),
-                             desktop_(person_) {
-        std::string pattern = (fs::temp_directory_path() / "qm-mail-bench-XXXXXX").string();
-        root_ = mkdtemp(pattern.data());
-        win::setInstallation(win::Installation(root_));
-        const auto& installation = win::installation();
-        fs::create_directories(installation.resolve("C:\\WINDOWS\\SYSTEM"));
-        write(installation.resolve("C:\\WINDOWS\\SYSTEM\\Quillmark.INI"),
-              "[LOCAL DRIVE]\r\nD:\r\n[BRANVEL DRIVE]\r\nD:\r\n[DATABASE]\r\n0\r\n[REGISTERED USERS]\r\nBench User\r\n");
-        fs::create_directories(installation.resolve("D:\\Data"));
-        db::createDatabase(installation.resolve("D:\\Data\\Quillmark.MDB"), db::defaultPassword());
-        auto database = dao::OpenDatabase(installation.resolve("D:\\Data\\Quillmark.MDB"), false, false,
-                                          db::connectText(db::databasePassword()));
-        fill(*database, n);
-        database->Close();
-        outlook::registerAddIn(addin::AddInClassId);
-        outlook::SessionOptions options;
-        options.profile = Profile;
-        options.currentUser = "Bench User";
-        user = std::make_unique<outlook::SessionUser>(options);
-        user->startSession();
+    explicit World(long n) : ClientWorld("mail", [n](dao::Database& database) { fill(database, n); }) {
         user->wait();
-    }
-    ~World() {
-        user->endSession();
-        user.reset();
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
     }
 
     outlook::FolderPtr inbox() const { return user->store()->getDefaultFolder(outlook::DefaultFolder::Inbox); }
@@ -124,37 +80,16 @@ public:
         mail->save();
         if (deliver) user->deliver(mail);
     }
-
-    std::unique_ptr<outlook::SessionUser> user;
-
-private:
-    static ui::TerminalOptions answers() {
-        ui::TerminalOptions options;
-        options.yes = true;
-        return options;
-    }
-
-    fs::path root_;
-    std::ostringstream quiet_;
-    ui::ProgressBar bar_{quiet_, false};
-    ui::Terminal terminal_;
-    ui::TerminalUser person_;
-    ui::ScopedDesktop desktop_;
 };
 
 World& world(long n) {
-    static std::map<long, std::unique_ptr<World>> worlds;
     static const bool registered = [] {
         addin::registerAddInClass();
         mailtrack::registerUpdtMailClass();
         return true;
     }();
     (void)registered;
-    if (!worlds.contains(n)) {
-        worlds.clear();  // one client runs in a process at a time
-        worlds.emplace(n, std::make_unique<World>(n));
-    }
-    return *worlds.at(n);
+    return bench::worldOf<World>(n);
 }
 
 // Marks the recorded mail read, so every pass meets exactly one new mail.

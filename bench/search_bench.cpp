@@ -3,6 +3,7 @@
 // accounts cost less than twice 1,000) and a text anywhere in the name (every name is read).
 // Each size holds the same five accounts named "Zeta Search N" among the generated ones, so both
 // sizes find the same rows. The ratio of the two prefix searches is printed at the end.
+#include "bench/size_ratio.h"
 #include "db/password.h"
 #include "db/tables.h"
 #include "dialogs/searchdlg/search_engine.h"
@@ -17,7 +18,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <map>
 #include <memory>
 #include <string>
@@ -124,36 +124,10 @@ void ContainsSearch(benchmark::State& state) { search(state, "*TA SEARCH", false
 BENCHMARK(PrefixSearch)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ContainsSearch)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// The console report, and the ratio of the prefix search at the two sizes after it.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const auto small = times_.find("PrefixSearch/1000");
-        const auto large = times_.find("PrefixSearch/100000");
-        if (small != times_.end() && large != times_.end()) {
-            std::cout << "PrefixSearch 100000 / 1000 accounts: " << large->second / small->second
-                      << " (under 2 when the name's index is used)\n";
-        }
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
     searchdlg::registerSearchEngineClass();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithRatios(argc, argv,
+                                {{"PrefixSearch", 1000, 100000, "accounts", "under 2 when the name's index is used"}});
 }
