@@ -61,9 +61,9 @@ void teachLaterField(const outlook::Folder& folder) {
 // A mark for later that a crash takes is set again by the next pass, and the mail is unread all
 // the same: those marks need not reach the disk one by one. The marks of a recorded mail are
 // committed one by one, after its rows, but reach the disk together: a power failure that takes
-// the last of them leaves rows the next pass finds and puts the marks back from. The rows of a
-// mail reach the disk while its marks are saved and the next mail is read, and before the next
-// mail's rows are written.
+// the last of them leaves rows the next pass finds and puts the marks back from. The rows of
+// mails reach the disk in the background, several with one wait for the disk, and always before
+// the marks saved after them.
 class PassSaves {
 public:
     PassSaves(const outlook::Folder& folder, const MailPassContext& context) {
@@ -71,11 +71,16 @@ public:
             grouped_.emplace(folder);
             return;
         }
-        lateSynced_.emplace(folder);
-        if (!context.tracker) return;
-        const auto& database = context.tracker->quill().database();
-        if (database && database->IsOpen()) rows_.emplace(*database);
+        if (context.tracker) {
+            const auto& database = context.tracker->quill().database();
+            if (database && database->IsOpen()) rows_.emplace(*database);
+        }
+        lateSynced_.emplace(folder, [this] {
+            if (rows_) rows_->awaitDisk();
+        });
     }
+    PassSaves(const PassSaves&) = delete;
+    PassSaves& operator=(const PassSaves&) = delete;
     void finish() {
         if (grouped_) grouped_->finish();
         if (rows_) rows_->finish();
@@ -84,8 +89,9 @@ public:
 
 private:
     std::optional<outlook::GroupedSaves> grouped_;
-    std::optional<outlook::LateSyncedSaves> lateSynced_;
     std::optional<dao::BackgroundSyncs> rows_;
+    // After the rows: it goes first, and waits for them before its marks go to the disk.
+    std::optional<outlook::LateSyncedSaves> lateSynced_;
 };
 
 void walk(const MailPassContext& context, outlook::ItemsPtr items, const std::function<outlook::ItemsPtr()>& collect) {

@@ -283,9 +283,10 @@ private:
 };
 
 // While one lives, the commits of the database's file in this process return once written and
-// reach the disk in the background, so that the wait for the disk overlaps the work that follows;
-// the next indivisible step begins only once they are there, and the end waits for them too. For
-// work done piece after piece, each piece on the disk before the next begins. Not part of DAO.
+// reach the disk in the background, several with one wait for the disk, so that the wait overlaps
+// the work that follows. A killed process loses none of them; a machine that loses its power may
+// lose the last few, so work whose own writes must not outlive them calls awaitDisk before it puts
+// those on the disk. The end waits for them too. Not part of DAO.
 class BackgroundSyncs {
 public:
     explicit BackgroundSyncs(const Database& database);
@@ -294,6 +295,8 @@ public:
     BackgroundSyncs(const BackgroundSyncs&) = delete;
     BackgroundSyncs& operator=(const BackgroundSyncs&) = delete;
 
+    // Until every commit so far is on the disk; raises 3043 when one did not get there.
+    void awaitDisk();
     // Waits for the commits, and each commit waits for the disk again; raises 3043 when one did
     // not get there.
     void finish();

@@ -191,6 +191,10 @@ BackgroundSyncs::~BackgroundSyncs() {
     }
 }
 
+void BackgroundSyncs::awaitDisk() {
+    if (connection_ && connection_->isOpen()) connection_->awaitSyncs();
+}
+
 void BackgroundSyncs::finish() {
     if (!connection_) return;
     const auto connection = std::move(connection_);

@@ -17,11 +17,12 @@ GroupedSaves::~GroupedSaves() = default;
 void GroupedSaves::finish() { batch_->batch.finish(); }
 
 struct LateSyncedSaves::Sync {
-    explicit Sync(detail::StoreState& state) : sync(state) {}
+    Sync(detail::StoreState& state, std::function<void()> beforeDisk) : sync(state, std::move(beforeDisk)) {}
     detail::StoreState::LateSync sync;
 };
 
-LateSyncedSaves::LateSyncedSaves(const Folder& folder) : sync_(std::make_unique<Sync>(*folder.state())) {}
+LateSyncedSaves::LateSyncedSaves(const Folder& folder, std::function<void()> beforeDisk)
+    : sync_(std::make_unique<Sync>(*folder.state(), std::move(beforeDisk))) {}
 
 LateSyncedSaves::~LateSyncedSaves() = default;
 

@@ -10,6 +10,7 @@
 
 #include "platform/outlook/forward.h"
 
+#include <functional>
 #include <memory>
 
 namespace outlook {
@@ -33,10 +34,11 @@ private:
 // Saves that commit one by one, seen by every process at once, but reach the disk together: at
 // the store's next checkpoint, at a save made outside one of these, and when it ends. A killed
 // process loses none of them; a machine that loses its power may lose the last few, which a
-// later pass sets anew. Not part of the mail client.
+// later pass sets anew. beforeDisk runs before they are put on the disk: writes elsewhere that
+// must reach it first are waited for there. Not part of the mail client.
 class LateSyncedSaves {
 public:
-    explicit LateSyncedSaves(const Folder& folder);
+    explicit LateSyncedSaves(const Folder& folder, std::function<void()> beforeDisk = {});
     // Puts the saves on the disk unless finished.
     ~LateSyncedSaves();
     LateSyncedSaves(const LateSyncedSaves&) = delete;

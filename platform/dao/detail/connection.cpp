@@ -468,7 +468,8 @@ const Translation* Connection::ofShape(const std::string& shape, std::string_vie
 // A step inside a step is a savepoint: when it fails, its own writes go and the outer step's stay.
 void Connection::begin() {
     if (transactionDepth_ == 0) {
-        awaitSyncs();
+        // Commits synced in the background do not hold this one back; a failed one stops it.
+        if (syncer_ && syncer_->takeFailure()) raise(err::DiskOrNetworkError, engineMessage(SQLITE_IOERR));
         execute("BEGIN IMMEDIATE");
     } else {
         execute("SAVEPOINT inner_step");

@@ -88,8 +88,8 @@ public:
     void begin();
     void commit();
     void rollback();
-    // While on (counted), commits return once written and reach the disk in the background; the
-    // next transaction begins once they are there. Off waits for them.
+    // While on (counted), commits return once written and reach the disk in the background,
+    // several with one wait for the disk. Off waits for them.
     void syncInBackground(bool on);
     // Until the commits so far are on the disk; raises when one did not get there.
     void awaitSyncs();

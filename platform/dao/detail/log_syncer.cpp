@@ -34,6 +34,13 @@ bool LogSyncer::wait() {
     return !failed;
 }
 
+bool LogSyncer::takeFailure() {
+    std::lock_guard lock(mutex_);
+    const bool failed = failed_;
+    failed_ = false;
+    return failed;
+}
+
 void LogSyncer::run() {
     std::unique_lock lock(mutex_);
     for (;;) {

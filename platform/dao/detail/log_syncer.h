@@ -22,6 +22,8 @@ public:
     void request();
     // Until every request so far is served; false when one failed since the last wait.
     bool wait();
+    // Without waiting: whether a request served since the last wait failed.
+    bool takeFailure();
 
 private:
     void run();

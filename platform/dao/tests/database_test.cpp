@@ -313,7 +313,7 @@ TEST_F(DatabaseTest, OpeningsOfOneFileInOneProcessShareTheirStepsAndCloseApart) 
 }
 
 // Commits whose wait for the disk is left to a thread: seen at once, checkpointed as any other,
-// and the end of the scope or the closing of the file waits for them.
+// and a wait asked for, the end of the scope or the closing of the file waits for them.
 TEST_F(DatabaseTest, CommitsSyncedInTheBackgroundAreSeenAtOnceAndStillCheckpointed) {
     auto db = create();
     auto other = dao::OpenDatabase(file, false, true, Connect);
@@ -325,6 +325,8 @@ TEST_F(DatabaseTest, CommitsSyncedInTheBackgroundAreSeenAtOnceAndStillCheckpoint
         }
         auto seen = other->CreateSnapshot("Select count(*) as NoRec from QMCONTROL");
         EXPECT_EQ(seen->Fields()["NoRec"].Value(), runtime::Variant(801));
+        EXPECT_NO_THROW(syncs.awaitDisk());
+        db->RunIndivisibly([&] { db->Execute("insert into QMCONTROL values ('Row', 'last', 'S')"); });
         syncs.finish();
     }
     // Without checkpoints the log would hold every commit: well over a thousand pages.

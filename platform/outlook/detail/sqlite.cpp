@@ -186,11 +186,31 @@ std::int64_t Connection::dataVersion() {
     return statement.integer(0);
 }
 
-void Connection::syncEachCommit(bool sync) {
+void Connection::syncEachCommit(bool sync, std::function<void()> beforeCheckpoint) {
     execute(sync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
-    // A checkpoint of a log not synced yet waits for the whole log to reach the disk: fewer and
-    // larger ones wait less, and write a page changed by many commits once.
-    execute(sync ? "PRAGMA wal_autocheckpoint=1000" : "PRAGMA wal_autocheckpoint=4000");
+    if (sync) {
+        beforeCheckpoint_ = nullptr;
+        execute("PRAGMA wal_autocheckpoint=1000");
+        return;
+    }
+    beforeCheckpoint_ = std::move(beforeCheckpoint);
+    sqlite3_wal_hook(db_, &Connection::afterUnsyncedCommit, this);
+}
+
+// In place of the engine's own checkpoint after a commit. A checkpoint of a log not synced yet
+// waits for the whole log to reach the disk: fewer and larger ones wait less, and write a page
+// changed by many commits once.
+int Connection::afterUnsyncedCommit(void* self, sqlite3* db, const char* name, int logPages) {
+    constexpr int CheckpointPages = 4000;
+    if (logPages < CheckpointPages) return SQLITE_OK;
+    auto* connection = static_cast<Connection*>(self);
+    try {
+        if (connection->beforeCheckpoint_) connection->beforeCheckpoint_();
+    } catch (...) {
+        return SQLITE_OK;
+    }
+    sqlite3_wal_checkpoint(db, name);
+    return SQLITE_OK;
 }
 
 void Connection::syncLog() {

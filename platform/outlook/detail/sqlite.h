@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -87,14 +88,19 @@ public:
     std::int64_t lastInsertId() const;
     // Changes whenever another connection has committed to the file.
     std::int64_t dataVersion();
-    // Whether a commit waits for its log to reach the disk (checkpoints always do).
-    void syncEachCommit(bool sync);
+    // Whether a commit waits for its log to reach the disk (checkpoints always do). Without, the
+    // log is checkpointed every few thousand pages, and beforeCheckpoint runs first; when it
+    // raises, that checkpoint waits for a later commit.
+    void syncEachCommit(bool sync, std::function<void()> beforeCheckpoint = {});
     // Puts what was committed to the log on the disk.
     void syncLog();
 
 private:
+    static int afterUnsyncedCommit(void* self, sqlite3* db, const char* name, int logPages);
+
     sqlite3* db_ = nullptr;
     std::unique_ptr<StatementCache> cache_;
+    std::function<void()> beforeCheckpoint_;
 };
 
 // BEGIN IMMEDIATE: a writer takes the write lock at once, so two writers queue on the busy

@@ -158,15 +158,22 @@ StoreState::Batch::~Batch() {
     }
 }
 
-StoreState::LateSync::LateSync(StoreState& state) : state_(state) {
-    if (state_.lateSyncs_++ == 0) state_.db_.syncEachCommit(false);
+StoreState::LateSync::LateSync(StoreState& state, std::function<void()> beforeDisk) : state_(state) {
+    if (beforeDisk) state_.beforeLateSyncedDisk_.emplace(this, std::move(beforeDisk));
+    if (state_.lateSyncs_++ == 0) {
+        state_.db_.syncEachCommit(false, [&state] {
+            for (const auto& [sync, before] : state.beforeLateSyncedDisk_) before();
+        });
+    }
 }
 
 void StoreState::LateSync::finish() {
     if (finished_) return;
     finished_ = true;
+    const auto before = state_.beforeLateSyncedDisk_.extract(this);
     if (--state_.lateSyncs_ > 0) return;
     state_.db_.syncEachCommit(true);
+    if (!before.empty()) before.mapped()();
     state_.db_.syncLog();
 }
 

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -127,9 +128,10 @@ public:
     // Commits that reach the disk together (marks a later pass sets anew): while one lives, a
     // commit is seen at once by every process and survives this one's end, and the log reaches
     // the disk at a checkpoint, at a commit that waits for it, and when the last of these ends.
+    // beforeDisk runs before each of those (raising, it holds a checkpoint back).
     class LateSync {
     public:
-        explicit LateSync(StoreState& state);
+        explicit LateSync(StoreState& state, std::function<void()> beforeDisk = {});
         // Puts what was committed on the disk, and commits wait for the disk again.
         void finish();
         ~LateSync();
@@ -253,6 +255,7 @@ private:
     int writeDepth_ = 0;
     bool batching_ = false;
     int lateSyncs_ = 0;
+    std::map<const LateSync*, std::function<void()>> beforeLateSyncedDisk_;
     std::unique_ptr<Transaction> batch_;
     std::chrono::steady_clock::time_point batchBegun_;
     std::size_t batchWritten_ = 0;

@@ -120,5 +120,29 @@ TEST_F(ProcessTest, SavesSyncedLateAreSeenAtOnceAndOutliveAKilledProcess) {
     EXPECT_EQ(folder(DefaultFolder::Inbox)->items()->count(), 4u);
 }
 
+// What must reach the disk before the saves (rows they stand for) is waited for before each
+// checkpoint of the saves and before the end; a wait that fails holds the checkpoint back and
+// the saves go on.
+TEST_F(ProcessTest, SavesSyncedLateWaitForWhatMustReachTheDiskFirst) {
+    const std::string body(64 * 1024, 'b');  // some sixteen pages a save: a checkpoint within 300
+    int waits = 0;
+    bool failing = true;
+    LateSyncedSaves late(*folder(DefaultFolder::Inbox), [&] {
+        ++waits;
+        if (failing) throw std::runtime_error("not on the disk");
+    });
+    for (int i = 0; i < 300; ++i) {
+        ItemPtr mail = savedMail("large " + std::to_string(i));
+        mail->set("Body", body);
+        mail->save();
+    }
+    EXPECT_GT(waits, 1);  // every commit past the checkpoint size asks again while it fails
+    failing = false;
+    const int beforeEnd = waits;
+    late.finish();
+    EXPECT_EQ(waits, beforeEnd + 1);
+    EXPECT_EQ(folder(DefaultFolder::Inbox)->items()->count(), 300u);
+}
+
 }  // namespace
 }  // namespace outlook::testing
