@@ -469,7 +469,7 @@ const Translation* Connection::ofShape(const std::string& shape, std::string_vie
 void Connection::begin() {
     if (transactionDepth_ == 0) {
         // Commits synced in the background do not hold this one back; a failed one stops it.
-        if (syncer_ && syncer_->takeFailure()) raise(err::DiskOrNetworkError, engineMessage(SQLITE_IOERR));
+        if (syncer_ && syncer_->failed()) raise(err::DiskOrNetworkError, engineMessage(SQLITE_IOERR));
         execute("BEGIN IMMEDIATE");
     } else {
         execute("SAVEPOINT inner_step");

@@ -29,16 +29,12 @@ bool LogSyncer::wait() {
     std::unique_lock lock(mutex_);
     const std::uint64_t wanted = requested_;
     changed_.wait(lock, [&] { return served_ >= wanted; });
-    const bool failed = failed_;
-    failed_ = false;
-    return !failed;
+    return !failed_;
 }
 
-bool LogSyncer::takeFailure() {
+bool LogSyncer::failed() {
     std::lock_guard lock(mutex_);
-    const bool failed = failed_;
-    failed_ = false;
-    return failed;
+    return failed_;
 }
 
 void LogSyncer::run() {

@@ -20,10 +20,11 @@ public:
 
     // After a commit: what the log holds now is to reach the disk.
     void request();
-    // Until every request so far is served; false when one failed since the last wait.
+    // Until every request so far is served; false once one has failed, from then on: what it was
+    // to sync may never reach the disk.
     bool wait();
-    // Without waiting: whether a request served since the last wait failed.
-    bool takeFailure();
+    // Without waiting: whether one has failed.
+    bool failed();
 
 private:
     void run();

@@ -1,5 +1,6 @@
 // Opening, keying and sharing a database file; statements, table definitions and indivisible steps.
 #include "platform/dao/dao.h"
+#include "platform/dao/detail/log_syncer.h"
 #include "platform/dao/tests/temp_folder.h"
 #include "platform/runtime/jet_errors.h"
 
@@ -338,6 +339,17 @@ TEST_F(DatabaseTest, CommitsSyncedInTheBackgroundAreSeenAtOnceAndStillCheckpoint
     db->RunIndivisibly([&] { db->Execute("Update QMCONTROL set CODE = '3000' where TYPE = 'CODE'"); });
     db->Close();
     EXPECT_NO_THROW(closed.finish());
+}
+
+// A log that did not reach the disk is reported by every wait after it, not by the first alone:
+// what it held may be lost, and what waits for it must not go on as if it were there.
+TEST(LogSyncer, AFailedSyncIsReportedByEveryWaitAfterIt) {
+    dao::detail::LogSyncer syncer("/no/such/folder/file.db-wal");
+    EXPECT_TRUE(syncer.wait());  // nothing asked yet
+    syncer.request();
+    EXPECT_FALSE(syncer.wait());
+    EXPECT_TRUE(syncer.failed());
+    EXPECT_FALSE(syncer.wait());
 }
 
 }  // namespace
