@@ -34,8 +34,11 @@ constexpr std::string_view ActivityCodeField = "Activity Code";
 constexpr std::string_view TaskCodeField = "Task Code";
 constexpr const char* PermanentDeleteQuestion = "Are you sure that you want to permanently delete the selected item(s)?";
 
+// Notes have no user properties at all.
 bool hasUserProperty(const outlook::Item& item, std::string_view name) {
-    return static_cast<bool>(item.userProperties()->find(name));
+    bool has = false;
+    skipErrors([&] { has = static_cast<bool>(item.userProperties()->find(name)); });
+    return has;
 }
 
 std::string taskCodeFilter(const std::string& code) {
