@@ -114,15 +114,27 @@ std::vector<unsigned char> fileContent(const std::string& file) {
 
 }  // namespace
 
+// Deleted Items holds items of every kind, and its filters know only the fields of mail: there the
+// items are read one by one.
 outlook::ItemPtr itemNamed(const outlook::FolderPtr& folder, const std::string& name) {
     for (const char* property : {"FileAs", "FullName", "Subject"}) {
-        outlook::ItemsPtr found;
-        runtime::skipErrors([&] { found = folder->items()->restrict("[" + std::string(property) + "] = " + quotedForFilter(name)); });
-        if (!found || found->count() == 0) continue;
-        if (found->count() > 1) {
-            throw UserError(std::to_string(found->count()) + " items of " + folder->name() + " are named \"" + name + "\"");
+        std::vector<outlook::ItemPtr> found;
+        const auto unfiltered = runtime::skipErrors([&] {
+            auto matches = folder->items()->restrict("[" + std::string(property) + "] = " + quotedForFilter(name));
+            for (std::size_t i = 1; i <= matches->count(); ++i) found.push_back(matches->item(i));
+        });
+        if (unfiltered) {
+            folder->items()->forEach([&](const outlook::ItemPtr& item) {
+                runtime::skipErrors([&] {
+                    if (runtime::equalsNoCase(runtime::trim(item->text(property)), runtime::trim(name))) found.push_back(item);
+                });
+            });
         }
-        return found->item(1);
+        if (found.empty()) continue;
+        if (found.size() > 1) {
+            throw UserError(std::to_string(found.size()) + " items of " + folder->name() + " are named \"" + name + "\"");
+        }
+        return found.front();
     }
     throw UserError("there is no item \"" + name + "\" in " + folder->name());
 }
