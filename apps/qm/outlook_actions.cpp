@@ -14,6 +14,8 @@ const std::vector<OutlookAction>& outlookActions() {
          "The mail of a message file, mbox or maildir arrives in the Inbox; a message whose Message-ID the Inbox "
          "holds already is passed over unless --allow-duplicates",
          1, {{"--allow-duplicates", false, false}}, deliver},
+        {"close", "close", "Close the window in front with its close box (a question about unsaved changes may follow)",
+         0, {}, closeWindow},
         {"close-window", "close-window", "Close the main window in front when another one is open", 0, {},
          closeMainWindow},
         {"delete", "delete",
@@ -26,8 +28,6 @@ const std::vector<OutlookAction>& outlookActions() {
          1, {}, editColumn},
         {"folder", "folder NAME", "Show a folder (name or path) or an Outlook Bar shortcut in the main window", 1, {},
          showFolder},
-        {"close", "close", "Close the window in front with its close box (a question about unsaved changes may follow)",
-         0, {}, closeWindow},
         {"move", "move FOLDER", "Drag the item selected in the main window onto the folder (name or path)", 1, {},
          moveSelected},
         {"new", "new account|contact", "Open a new account or contact form with the add-in's toolbar button", 1, {},
