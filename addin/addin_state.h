@@ -5,7 +5,12 @@
 #include "addin/mail_pass_tally.h"
 
 #include <functional>
+#include <memory>
 #include <string>
+
+namespace outlook {
+class Explorer;
+}
 
 namespace addin {
 
@@ -52,6 +57,16 @@ struct AddInState {
     bool accountSelectionActive = false;
     bool contactSelectionActive = false;
     bool appointmentSelectionActive = false;
+    // The folder events of the main window are heard once per session, from its first Activate.
+    bool folderEventsHooked = false;
+    // A handler deletes an item it dropped: Deleted Items lets it go for good without a question.
+    bool deleteSilently = false;
+    // The codes of the item selected in the main window, for the other handlers.
+    std::string currentAccountCode, currentContactCode, currentActivityCode;
+    // The entry identifier of the note selected last, as it was in its folder.
+    std::string selectedNoteEntryId;
+    // The watched main window whose selection changed last.
+    std::weak_ptr<outlook::Explorer> activeExplorer;
     // The account saved last (a contact made from a control starts with it).
     std::string lastAccountCode;
     std::string lastAccountName;

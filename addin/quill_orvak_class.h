@@ -2,6 +2,7 @@
 // The add-in's main object: start-up (InitHandler), profile registration, the commands of the
 // main window and the orderly end of a session (Close_All).
 
+#include "addin/explorer_bas.h"
 #include "addin/quill_orvak_ins.h"
 #include "addin/toolbar.h"
 
@@ -66,6 +67,7 @@ public:
     const outlook::FolderPtr& accountsFolder() const { return accountsFolder_; }
     const outlook::FolderPtr& contactsFolder() const { return contactsFolder_; }
     const QuillOrvakInspectors& inspectors() const { return inspectors_; }
+    const ExplorerBas& explorers() const { return explorers_; }
     // The activity listing of an account (type 0) or a contact (type 1).
     void showActivities(int type, const std::string& name, const std::string& accountId, const std::string& contactId);
     // The names and address of the item Outlook made, which the contact template replacing it
@@ -93,12 +95,17 @@ private:
     void NewInspector(const outlook::InspectorPtr& inspector);
     bool mainWindowShowsAccounts() const;
     void replaceByTemplate(std::string_view file, const outlook::FolderPtr& folder);
-    void watchExplorer();
-    void selectionChanged();
-    void watchSelectedAccount(const outlook::ItemPtr& item);
-    void watchSelectedContact(const outlook::ItemPtr& item);
+    friend class QuillExplWrap;
+    // ItemAdd of the accounts, Contacts, Deleted Items and Tasks folders.
+    void hookFolderEvents();
     void accountArrived(const outlook::ItemPtr& item);
     void contactArrived(const outlook::ItemPtr& item);
+    void deletedItemArrived(const outlook::ItemPtr& item);
+    void taskArrived(const outlook::ItemPtr& item);
+    void moveActivityBack(const outlook::ItemPtr& item, const std::string& code);
+    void accountDeleted(const std::string& accountCode);
+    // The shortcuts start-up added and the toolbar, each on its own.
+    void removeCommandsAndShortcuts();
     bool contactByControl() const;
     bool fileExists(std::string_view windowsPath) const;
     void releaseAll();
@@ -120,16 +127,7 @@ private:
         std::string firstName, middleName, lastName, email;
     };
     std::optional<ReplacedContact> replacedContact_;
-    // The folder view's selected account and contact, with the codes read at selection.
-    struct SelectedAccount {
-        outlook::ItemPtr item;
-        std::string code, name, previousCode;
-    } selectedAccount_;
-    struct SelectedContact {
-        outlook::ItemPtr item;
-        std::string code, accountCode, accountName, previousCode;
-    } selectedContact_;
-    std::vector<runtime::Connection> selectionConnections_;
+    ExplorerBas explorers_;
     // Set while a folder's ItemAdd handler saves the items it makes itself.
     bool arriving_ = false;
     bool startupDone_ = false;

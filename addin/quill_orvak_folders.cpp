@@ -1,7 +1,8 @@
-// The main window's side of accounts and contacts: the item selected in a folder view, whose
-// name and codes cannot be edited there, and items arriving in the accounts and Contacts folders.
+// The folders the main window watches: items arriving in the accounts and Contacts folders, and
+// the folders' events heard once a session.
 #include "addin/addin_helpers.h"
 #include "addin/addin_state.h"
+#include "addin/deleted_items.h"
 #include "addin/item_records.h"
 #include "addin/quill_orvak_class.h"
 
@@ -10,7 +11,7 @@
 #include "platform/outlook/folder.h"
 #include "platform/outlook/item.h"
 #include "platform/outlook/items.h"
-#include "platform/outlook/session/explorer.h"
+#include "platform/outlook/namespace.h"
 #include "platform/runtime/skip.h"
 #include "platform/runtime/text.h"
 #include "platform/ui/desktop.h"
@@ -22,11 +23,6 @@ using runtime::skipErrors;
 using db::sqlText;
 
 namespace {
-
-struct Hourglass {
-    Hourglass() { ui::desktop().setMousePointer(ui::vbHourglass); }
-    ~Hourglass() { ui::desktop().setMousePointer(ui::vbDefault); }
-};
 
 struct Raised {
     explicit Raised(bool& flag) : flag_(flag) { flag_ = true; }
@@ -56,8 +52,7 @@ bool rowTakesBack(dao::Database& database, const std::string& table, const std::
 
 }  // namespace
 
-void QuillOrvakClass::watchExplorer() {
-    connections_.push_back(explorer_->SelectionChange.connect([this] { skipErrors([&] { selectionChanged(); }); }));
+void QuillOrvakClass::hookFolderEvents() {
     auto watch = [this](const outlook::FolderPtr& folder, void (QuillOrvakClass::*arrived)(const outlook::ItemPtr&)) {
         if (!folder) return;
         auto items = folder->items();
@@ -69,81 +64,14 @@ void QuillOrvakClass::watchExplorer() {
     };
     watch(accountsFolder_, &QuillOrvakClass::accountArrived);
     watch(contactsFolder_, &QuillOrvakClass::contactArrived);
-}
-
-void QuillOrvakClass::selectionChanged() {
-    auto& state = addInState();
-    state.accountSelectionActive = true;
-    state.contactSelectionActive = true;
-    selectionConnections_.clear();
-    selectedAccount_ = {};
-    selectedContact_ = {};
-    const auto selection = explorer_->selection();
-    if (selection->count() == 0) return;
-    const auto item = selection->item(1);
-    if (!isContactItem(*item)) return;
-    if (mainWindowShowsAccounts()) watchSelectedAccount(item);
-    else watchSelectedContact(item);
-}
-
-void QuillOrvakClass::watchSelectedAccount(const outlook::ItemPtr& item) {
-    selectedAccount_ = {.item = item, .code = userText(*item, AccountCodeProperty),
-                        .name = userText(*item, AccountNameProperty), .previousCode = ""};
-    selectionConnections_.push_back(item->PropertyChange.connect([this](const std::string&) {
-        if (selectedAccount_.previousCode != selectedAccount_.code) selectedAccount_.previousCode = selectedAccount_.code;
-    }));
-    selectionConnections_.push_back(item->CustomPropertyChange.connect([this](const std::string&) {
-        const auto& selected = selectedAccount_;
-        skipErrors([&] {
-            setUserText(*selected.item, AccountCodeProperty, selected.code);
-            setUserText(*selected.item, AccountNameProperty, selected.name);
-        });
-    }));
-    selectionConnections_.push_back(item->Write.connect([this](bool&) {
-        auto& selected = selectedAccount_;
-        if (!addInState().accountSelectionActive || selected.code.empty()) return;
-        Hourglass hourglass;
-        skipErrors([&] {
-            selected.item->set("CompanyName", selected.name);
-            selected.item->set("FileAs", selected.name);
-        });
-        skipErrors([&] {
-            writeAccountRow(*quill_.database(), *selected.item, selected.code, selected.name, RowTexts::WithoutBars);
-        });
-        selected.previousCode.clear();
-    }));
-}
-
-void QuillOrvakClass::watchSelectedContact(const outlook::ItemPtr& item) {
-    selectedContact_ = {.item = item, .code = userText(*item, ContactCodeProperty),
-                        .accountCode = userText(*item, AccountCodeProperty),
-                        .accountName = userText(*item, AccountNameProperty), .previousCode = ""};
-    auto standsAside = [this] { return contactByControl() || !addInState().contactSelectionActive; };
-    selectionConnections_.push_back(item->PropertyChange.connect([this, standsAside](const std::string&) {
-        auto& selected = selectedContact_;
-        if (standsAside() || selected.code.empty()) return;
-        selected.previousCode = selected.code;
-        skipErrors([&] { selected.item->set("CompanyName", userText(*selected.item, AccountNameProperty)); });
-    }));
-    selectionConnections_.push_back(item->CustomPropertyChange.connect([this, standsAside](const std::string&) {
-        const auto& selected = selectedContact_;
-        if (standsAside()) return;
-        skipErrors([&] {
-            setUserText(*selected.item, ContactCodeProperty, selected.code);
-            setUserText(*selected.item, AccountCodeProperty, selected.accountCode);
-            setUserText(*selected.item, AccountNameProperty, selected.accountName);
-        });
-    }));
-    selectionConnections_.push_back(item->Write.connect([this, standsAside](bool&) {
-        const auto& selected = selectedContact_;
-        if (standsAside() || selected.code.empty()) return;
-        Hourglass hourglass;
-        const auto& contact = *selected.item;
-        const std::string name =
-            contactName(contact.text("FirstName"), contact.text("MiddleName"), contact.text("LastName"));
-        skipErrors([&] { writeContactRow(*quill_.database(), contact, selected.code, name, RowTexts::WithoutBars); });
-        skipErrors([&] { carryContactName(*quill_.database(), selected.code, name); });
-    }));
+    // Deleted Items hears every arrival, its own handlers' moves back included.
+    skipErrors([&] {
+        auto items = namespace_->getDefaultFolder(outlook::DefaultFolder::DeletedItems)->items();
+        connections_.push_back(items->ItemAdd.connect([this, items](const outlook::ItemPtr& item) {
+            skipErrors([&] { deletedItemArrived(item); });
+        }));
+    });
+    skipErrors([&] { watch(namespace_->getDefaultFolder(outlook::DefaultFolder::Tasks), &QuillOrvakClass::taskArrived); });
 }
 
 void QuillOrvakClass::accountArrived(const outlook::ItemPtr& item) {
@@ -167,7 +95,7 @@ void QuillOrvakClass::accountArrived(const outlook::ItemPtr& item) {
     });
     if (company.empty()) {
         ui::msgBox("Entry of Account Name is Mandatory.", ui::vbInformation, state.productTitle);
-        skipErrors([&] { item->remove(); });
+        skipErrors([&] { deleteWithoutQuestion(*item); });
         return;
     }
     bool duplicate = false;
@@ -178,7 +106,7 @@ void QuillOrvakClass::accountArrived(const outlook::ItemPtr& item) {
     });
     if (duplicate) {
         ui::msgBox("Duplication of Account is not allowed.", ui::vbInformation, state.productTitle);
-        skipErrors([&] { item->remove(); });
+        skipErrors([&] { deleteWithoutQuestion(*item); });
         return;
     }
     outlook::ItemPtr account;
@@ -201,7 +129,7 @@ void QuillOrvakClass::accountArrived(const outlook::ItemPtr& item) {
     skipErrors([&] { writeAccountRow(database, *account, fresh, company, RowTexts::AsTheyAre, true); });
     skipErrors([&] { account->save(); });
     state.lastAccountCreatedHere = fresh;
-    skipErrors([&] { item->remove(); });
+    skipErrors([&] { deleteWithoutQuestion(*item); });
 }
 
 void QuillOrvakClass::contactArrived(const outlook::ItemPtr& item) {
@@ -219,7 +147,7 @@ void QuillOrvakClass::contactArrived(const outlook::ItemPtr& item) {
     }
     if (contactName(item->text("FirstName"), item->text("MiddleName"), item->text("LastName")).empty()) {
         ui::msgBox("Entry of Contact Name is Mandatory.", ui::vbInformation, state.productTitle);
-        skipErrors([&] { item->remove(); });
+        skipErrors([&] { deleteWithoutQuestion(*item); });
         return;
     }
     outlook::ItemPtr contact;
@@ -240,7 +168,7 @@ void QuillOrvakClass::contactArrived(const outlook::ItemPtr& item) {
     skipErrors([&] { writeContactRow(database, *contact, fresh, name, RowTexts::AsTheyAre); });
     skipErrors([&] { contact->save(); });
     state.lastContactCreatedHere = fresh;
-    skipErrors([&] { item->remove(); });
+    skipErrors([&] { deleteWithoutQuestion(*item); });
 }
 
 }  // namespace addin

@@ -1,5 +1,6 @@
 // Change_Appointment_Contact_Items: the system's calendar items and contacts made plain Outlook
 // items again, each replaced by a new one carrying its standard properties.
+#include "addin/deleted_items.h"
 #include "addin/item_records.h"
 #include "addin/quill_orvak_class.h"
 
@@ -60,7 +61,7 @@ void QuillOrvakClass::Change_Appointment_Contact_Items() {
             }
             plain->save();
             WriteComFile("Before delete.");
-            item->remove();
+            deleteWithoutQuestion(*item);
             WriteComFile("After delete.");
         });
     }
@@ -82,7 +83,7 @@ void QuillOrvakClass::Change_Appointment_Contact_Items() {
             plain->set("BusinessAddressState", userText(*item, "Contact State"));
             plain->set("BusinessAddressCountry", userText(*item, "Country"));
             plain->save();
-            item->remove();
+            deleteWithoutQuestion(*item);
         });
     }
     WriteComFile("Processed Contact Items.");

@@ -3,6 +3,7 @@
 
 #include "addin/addin_state.h"
 
+#include "platform/outlook/session/command_bars.h"
 #include "platform/outlook/session/explorer.h"
 #include "platform/runtime/skip.h"
 
@@ -25,12 +26,18 @@ void QuillOrvakClass::Close_All() {
     releaseAll();
 }
 
+void QuillOrvakClass::removeCommandsAndShortcuts() {
+    if (!application_) return;
+    skipErrors([&] { removeShortcut(AccountsFolderName); });
+    skipErrors([&] { removeShortcut(HomeShortcutName); });
+    skipErrors([&] { application_->commandBars()->item(runtime::CollectionIndex(std::string(ToolbarName)))->remove(); });
+}
+
 void QuillOrvakClass::releaseAll() {
     if (addInState().main == this) addInState().main = nullptr;
     connections_.clear();
-    selectionConnections_.clear();
-    selectedAccount_ = {};
-    selectedContact_ = {};
+    explorers_.clear();
+    addInState().folderEventsHooked = false;
     templateItems_.clear();
     menuEntries_ = {};
     buttons_ = {};

@@ -66,6 +66,9 @@ void QuillOrvakClass::InitHandler(const std::shared_ptr<outlook::Application>& a
         releaseAll();
         WriteComFile("********************* Ends the Com Addin Intialization Routine. *************************");
     }
+    state.currentAccountCode.clear();
+    state.currentContactCode.clear();
+    state.currentActivityCode.clear();
     ui::desktop().setMousePointer(ui::vbDefault);
 }
 

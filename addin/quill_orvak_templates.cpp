@@ -76,7 +76,7 @@ void QuillOrvakClass::preloadTemplates() {
     WriteComFile("Finished setting the three inspectors.");
     status.setStatus("Verifying other templates ....");
     explorer_ = application_->activeExplorer();
-    watchExplorer();
+    explorers_.AddExpl(*this, explorer_);
     connections_.push_back(application_->inspectors()->NewInspector.connect(
         [this](const outlook::InspectorPtr& inspector) { runtime::skipErrors([&] { NewInspector(inspector); }); }));
     status.progress(100);

@@ -162,8 +162,9 @@ TEST_F(AccountItems, AContactDroppedIntoTheAccountsFolderBecomesANewAccount) {
     EXPECT_EQ(account->text("FileAs"), "Harbourlight");
     EXPECT_EQ(rows("select AccountId, Account, [E-mail], BusinessTelephoneNumber, EntryId from QMACCOUNT"),
               (Rows{{id, "Harbourlight", "orders@harbourlight.example", "555-0111", account->entryId()}}));
-    EXPECT_EQ(session().store()->getDefaultFolder(outlook::DefaultFolder::DeletedItems)->items()->count(), 1u)
-        << "the dragged copy itself is deleted";
+    EXPECT_EQ(session().store()->getDefaultFolder(outlook::DefaultFolder::DeletedItems)->items()->count(), 0u)
+        << "the dragged copy itself is deleted for good";
+    EXPECT_EQ(contacts()->items()->count(), 0u);
 }
 
 TEST_F(AccountItems, AContactWithoutACompanyDroppedIntoTheAccountsFolderIsDeleted) {

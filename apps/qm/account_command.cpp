@@ -8,6 +8,7 @@
 #include "apps/qm/required_installation.h"
 
 #include "platform/outlook/item.h"
+#include "platform/outlook/session/explorer.h"
 #include "platform/outlook/session/inspector.h"
 #include "platform/outlook/user_properties.h"
 #include "platform/runtime/convert.h"
@@ -69,6 +70,38 @@ void runRename(const AccountRequest& request, const GlobalOptions& options) {
     });
 }
 
+// As a person deletes it in the accounts folder's view; its contacts keep their rows without it.
+void runDelete(const AccountRequest& request, const GlobalOptions& options) {
+    inMailSession(options, request.session, [&](OutlookActionContext& session) {
+        std::ostringstream quiet;
+        OutlookActionContext context{session.user, quiet};
+        showFolder(context, words({"Quillmark Accounts"}));
+        selectItem(context, words({request.name}));
+        const auto item = context.user.mainWindow()->selection()->item(1);
+        const std::string name = itemName(*item);
+        deleteSelected(context, words({}));
+        session.out << "Deleted the account \"" << printable(name) << "\"; its contacts have no account now\n";
+    });
+}
+
+// From Deleted Items back into the accounts folder, where its row is taken up again.
+void runRestore(const AccountRequest& request, const GlobalOptions& options) {
+    inMailSession(options, request.session, [&](OutlookActionContext& session) {
+        std::ostringstream quiet;
+        OutlookActionContext context{session.user, quiet};
+        showFolder(context, words({"Deleted Items"}));
+        selectItem(context, words({request.name}));
+        const auto item = context.user.mainWindow()->selection()->item(1);
+        const std::string name = itemName(*item);
+        if (runtime::ucase(item->messageClass()) != "IPM.CONTACT" || accountCode(*item).empty() ||
+            item->userProperties()->find("Contact Code")) {
+            throw UserError("\"" + name + "\" in Deleted Items is not an account");
+        }
+        restoreSelected(context, words({}));
+        session.out << "Restored the account \"" << printable(name) << "\" under the code " << accountCode(*item) << "\n";
+    });
+}
+
 void runList(const AccountRequest& request, const GlobalOptions& options) {
     const InstalledProfile installed = requireInstallation(options);
     win::ScopedInstallation scope(installed.installation);
@@ -102,6 +135,17 @@ void defineAccountCommand(CLI::App& command, const GlobalOptions& options) {
     rename->add_option("NEW", request->newName, "Its new name")->required();
     sessionOptions(*rename, request->session);
     rename->callback([request, &options] { runRename(*request, options); });
+
+    auto* remove = command.add_subcommand(
+        "delete", "Delete an account in the accounts folder's view: its row stays, unsynchronised, and its contacts lose it");
+    remove->add_option("NAME", request->name, "The account's name")->required();
+    sessionOptions(*remove, request->session);
+    remove->callback([request, &options] { runDelete(*request, options); });
+
+    auto* restore = command.add_subcommand("restore", "Bring a deleted account back from Deleted Items");
+    restore->add_option("NAME", request->name, "The account's name")->required();
+    sessionOptions(*restore, request->session);
+    restore->callback([request, &options] { runRestore(*request, options); });
 
     auto* list = command.add_subcommand("list", "The accounts, by name");
     list->add_flag("--json", request->json, "One JSON array with an object per account");

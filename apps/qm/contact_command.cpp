@@ -10,6 +10,7 @@
 
 #include "db/sql_text.h"
 #include "platform/outlook/item.h"
+#include "platform/outlook/session/explorer.h"
 #include "platform/outlook/session/form_pages.h"
 #include "platform/outlook/session/inspector.h"
 #include "platform/outlook/user_properties.h"
@@ -104,6 +105,19 @@ void runAdd(const ContactRequest& request, const GlobalOptions& options) {
     });
 }
 
+// As a person deletes it in the Contacts folder's view; its row stays, unsynchronised.
+void runDelete(const ContactRequest& request, const GlobalOptions& options) {
+    inMailSession(options, request.session, [&](OutlookActionContext& session) {
+        std::ostringstream quiet;
+        OutlookActionContext context{session.user, quiet};
+        showFolder(context, words({"Contacts"}));
+        selectItem(context, words({request.name}));
+        const std::string name = itemName(*context.user.mainWindow()->selection()->item(1));
+        deleteSelected(context, words({}));
+        session.out << "Deleted the contact \"" << printable(name) << "\"\n";
+    });
+}
+
 void runList(const ContactRequest& request, const GlobalOptions& options) {
     const InstalledProfile installed = requireInstallation(options);
     win::ScopedInstallation scope(installed.installation);
@@ -141,6 +155,12 @@ void defineContactCommand(CLI::App& command, const GlobalOptions& options) {
     add->add_option("--answer", request->session.answers,
                     "Answer a question or pick in a search window: TEXT=BUTTON or TEXT=ROW");
     add->callback([request, &options] { runAdd(*request, options); });
+
+    auto* remove = command.add_subcommand("delete", "Delete a contact in the Contacts folder's view; its row stays, unsynchronised");
+    remove->add_option("NAME", request->name, "The contact's name (full name or file-as)")->required();
+    remove->add_flag("--yes", request->session.yes, "Answer every question Yes (else OK)");
+    remove->add_option("--answer", request->session.answers, "Answer the question holding TEXT with BUTTON (TEXT=BUTTON)");
+    remove->callback([request, &options] { runDelete(*request, options); });
 
     auto* list = command.add_subcommand("list", "The contacts, by name");
     list->add_option("--account", request->account, "Only the contacts of this account, found as the name picker finds it");

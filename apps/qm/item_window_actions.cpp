@@ -60,20 +60,6 @@ outlook::InspectorPtr frontWindow(OutlookActionContext& context) {
 
 std::string quotedForFilter(const std::string& value) { return "\"" + runtime::replaceAll(value, "\"", "\"\"") + "\""; }
 
-// The item of the folder whose name (FileAs, then FullName) or subject is the text, any case.
-outlook::ItemPtr itemNamed(const outlook::FolderPtr& folder, const std::string& name) {
-    for (const char* property : {"FileAs", "FullName", "Subject"}) {
-        outlook::ItemsPtr found;
-        runtime::skipErrors([&] { found = folder->items()->restrict("[" + std::string(property) + "] = " + quotedForFilter(name)); });
-        if (!found || found->count() == 0) continue;
-        if (found->count() > 1) {
-            throw UserError(std::to_string(found->count()) + " items of " + folder->name() + " are named \"" + name + "\"");
-        }
-        return found->item(1);
-    }
-    throw UserError("there is no item \"" + name + "\" in " + folder->name());
-}
-
 // Typed into the control's box, and the box left, as a person moves on to the next field.
 bool typeIntoControl(const outlook::InspectorPtr& window, const std::string& name, const std::string& value) {
     for (const auto& page : window->modifiedFormPages()->list()) {
@@ -127,6 +113,31 @@ std::vector<unsigned char> fileContent(const std::string& file) {
 }
 
 }  // namespace
+
+// Deleted Items holds items of every kind, and its filters know only the fields of mail: there the
+// items are read one by one.
+outlook::ItemPtr itemNamed(const outlook::FolderPtr& folder, const std::string& name) {
+    for (const char* property : {"FileAs", "FullName", "Subject"}) {
+        std::vector<outlook::ItemPtr> found;
+        const auto unfiltered = runtime::skipErrors([&] {
+            auto matches = folder->items()->restrict("[" + std::string(property) + "] = " + quotedForFilter(name));
+            for (std::size_t i = 1; i <= matches->count(); ++i) found.push_back(matches->item(i));
+        });
+        if (unfiltered) {
+            folder->items()->forEach([&](const outlook::ItemPtr& item) {
+                runtime::skipErrors([&] {
+                    if (runtime::equalsNoCase(runtime::trim(item->text(property)), runtime::trim(name))) found.push_back(item);
+                });
+            });
+        }
+        if (found.empty()) continue;
+        if (found.size() > 1) {
+            throw UserError(std::to_string(found.size()) + " items of " + folder->name() + " are named \"" + name + "\"");
+        }
+        return found.front();
+    }
+    throw UserError("there is no item \"" + name + "\" in " + folder->name());
+}
 
 void newItem(OutlookActionContext& context, const OutlookActionArgs& args) {
     const std::string kind = runtime::lcase(args.positionals[0]);

@@ -70,6 +70,21 @@ void attachFile(OutlookActionContext& context, const OutlookActionArgs& args);
 void pressButton(OutlookActionContext& context, const OutlookActionArgs& args);
 void closeWindow(OutlookActionContext& context, const OutlookActionArgs& args);
 
+// The main window (main_window_actions.cpp).
+void showFolder(OutlookActionContext& context, const OutlookActionArgs& args);
+void selectItem(OutlookActionContext& context, const OutlookActionArgs& args);
+void editColumn(OutlookActionContext& context, const OutlookActionArgs& args);
+void deleteSelected(OutlookActionContext& context, const OutlookActionArgs& args);
+void moveSelected(OutlookActionContext& context, const OutlookActionArgs& args);
+void restoreSelected(OutlookActionContext& context, const OutlookActionArgs& args);
+void newMainWindow(OutlookActionContext& context, const OutlookActionArgs& args);
+void closeMainWindow(OutlookActionContext& context, const OutlookActionArgs& args);
+// The item of the folder whose name (FileAs, then FullName) or subject is the text, any case;
+// none, or several, is a UserError.
+outlook::ItemPtr itemNamed(const outlook::FolderPtr& folder, const std::string& name);
+// FileAs, else FullName, else Subject.
+std::string itemName(const outlook::Item& item);
+
 // The add-in's commands (addin_actions.cpp).
 void synchronise(OutlookActionContext& context, const OutlookActionArgs& args);
 void processMails(OutlookActionContext& context, const OutlookActionArgs& args);

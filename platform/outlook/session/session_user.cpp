@@ -91,6 +91,30 @@ void SessionUser::deleteItem(const ItemPtr& item) {
     item->remove();
 }
 
+bool SessionUser::editInView(std::string_view column, const runtime::Variant& value) {
+    const auto selection = mainWindow()->selection();
+    if (selection->count() == 0) throw ui::UserFailure("nothing is selected in the main window");
+    const ItemPtr item = selection->item(1);
+    const auto unknown = runtime::skipErrors({runtime::err::NotSupported}, [&] { item->set(column, value); });
+    if (unknown) {
+        auto field = item->userProperties()->find(column);
+        if (!field) throw ui::UserFailure("the table view has no column " + std::string(column));
+        field->setValue(value);
+    }
+    return item->save();
+}
+
+ExplorerPtr SessionUser::openMainWindow() {
+    const ExplorerPtr front = mainWindow();
+    const FolderPtr folder =
+        front->currentFolder() ? front->currentFolder() : store()->getDefaultFolder(DefaultFolder::Inbox);
+    ExplorerPtr second = application_->explorers()->add(folder);
+    second->display();
+    return second;
+}
+
+void SessionUser::closeMainWindow() { mainWindow()->close(); }
+
 ItemPtr SessionUser::drop(const ItemPtr& item, const FolderPtr& folder) {
     mainWindow()->select({item});
     return item->move(folder);

@@ -60,6 +60,14 @@ public:
     void select(std::vector<ItemPtr> items);
     // In the folder view: into Deleted Items, or, from there, gone for good.
     void deleteItem(const ItemPtr& item);
+    // In a table view: a column of the item selected first typed over and the row left, which
+    // saves it. A standard property raises PropertyChange, a user property CustomPropertyChange,
+    // the save Write. False when a handler refused the save.
+    bool editInView(std::string_view column, const runtime::Variant& value);
+    // A second main window on the folder the one in front shows; it comes to the front.
+    ExplorerPtr openMainWindow();
+    // The main window in front closed with its close box; the last one ends the client.
+    void closeMainWindow();
     // Dragged onto a folder: the item, now there.
     ItemPtr drop(const ItemPtr& item, const FolderPtr& folder);
     // A button of the main window's bars or menus, by caption ('&' and case ignored).

@@ -83,6 +83,42 @@ TEST_F(WindowsTest, ClosingASecondMainWindowLeavesTheSessionRunning) {
     EXPECT_FALSE(user.inSession()) << "the last window closed ends the client";
 }
 
+TEST_F(WindowsTest, ATableViewEditRaisesTheItemsEventsAndSavesTheRow) {
+    ItemPtr contact = savedItem(DefaultFolder::Contacts, "LastName", "Lee");
+    contact->userProperties()->add("Account Code")->setValue("17");
+    contact->save();
+    std::vector<std::string> seen;
+    auto changed = contact->PropertyChange.connect([&](const std::string& name) { seen.push_back("Property " + name); });
+    auto custom = contact->CustomPropertyChange.connect([&](const std::string& name) { seen.push_back("Custom " + name); });
+    bool refuse = false;
+    auto write = contact->Write.connect([&](bool& cancel) {
+        seen.push_back("Write");
+        cancel = refuse;
+    });
+    user.switchFolder(folder(DefaultFolder::Contacts));
+    EXPECT_THROW(user.editInView("LastName", "Lim"), ui::UserFailure) << "nothing selected";
+    user.select({contact});
+    EXPECT_TRUE(user.editInView("LastName", "Lim"));
+    EXPECT_TRUE(user.editInView("Account Code", "18"));
+    EXPECT_THROW(user.editInView("No Such Column", "x"), ui::UserFailure);
+    refuse = true;
+    EXPECT_FALSE(user.editInView("LastName", "Low"));
+    EXPECT_EQ(seen, (std::vector<std::string>{"Property LastName", "Write", "Custom Account Code", "Write",
+                                              "Property LastName", "Write"}));
+}
+
+TEST_F(WindowsTest, ASecondMainWindowShowsTheFolderOfTheOneInFrontAndClosesAlone) {
+    user.switchFolder(folder(DefaultFolder::Contacts));
+    ExplorerPtr first = explorer();
+    ExplorerPtr second = user.openMainWindow();
+    EXPECT_EQ(application()->explorers()->count(), 2u);
+    EXPECT_EQ(explorer(), second);
+    EXPECT_EQ(second->currentFolder()->name(), "Contacts");
+    user.closeMainWindow();
+    EXPECT_EQ(application()->explorers()->count(), 1u);
+    EXPECT_EQ(explorer(), first);
+}
+
 TEST_F(WindowsTest, TheInspectorsCaptionIsItsWindowsCaption) {
     ItemPtr contact = application()->createItem(ItemType::Contact);
     InspectorPtr window = user.open(contact);
