@@ -44,6 +44,9 @@ constexpr Command Commands[] = {
      "qm install --profile \"Jane Doe\"\nqm --root ./trial install\nqm install --profile Work --add-profile"},
     {"items", "The items of a folder, one line each, or with every property (--full)", qm::defineItemsCommand,
      "qm items Inbox\nqm items \"Sent Items\" --full\nqm --profile Work items Inbox/Projects --json"},
+    {"masters", "The master lists of statuses, appointment types, currencies and expenses; entries added and renamed",
+     qm::defineMastersCommand,
+     "qm masters\nqm masters Currency --add EUR\nqm masters Status --rename Open=Pending\nqm masters Expense --json"},
     {"outlook", "A session of the mail client with its add-in: the actions run in order", qm::defineOutlookCommand,
      "qm outlook --yes\nqm outlook deliver new.mbox process-mails\nqm outlook buttons\n"
      "qm outlook send --to ann@example.com --subject \"Price list\" --attach prices.pdf"},
