@@ -20,6 +20,7 @@ void defineImportCommand(CLI::App& command, const GlobalOptions& options);
 void defineInstallCommand(CLI::App& command, const GlobalOptions& options);
 void defineItemsCommand(CLI::App& command, const GlobalOptions& options);
 void defineMastersCommand(CLI::App& command, const GlobalOptions& options);
+void defineOpportunityCommand(CLI::App& command, const GlobalOptions& options);
 void defineOutlookCommand(CLI::App& command, const GlobalOptions& options);
 void defineSearchCommand(CLI::App& command, const GlobalOptions& options);
 void defineSchemaCommand(CLI::App& command, const GlobalOptions& options);

@@ -47,6 +47,10 @@ constexpr Command Commands[] = {
     {"masters", "The master lists of statuses, appointment types, currencies and expenses; entries added and renamed",
      qm::defineMastersCommand,
      "qm masters\nqm masters Currency --add EUR\nqm masters Status --rename Open=Pending\nqm masters Expense --json"},
+    {"opportunity", "Opportunities entered in the window Create opportunity for an account, and listed",
+     qm::defineOpportunityCommand,
+     "qm opportunity add --account \"O'Neil Ltd\" --name \"Crates 2002\" --probability 60 --value 1234.50 "
+     "--currency EUR\nqm opportunity list --account \"O'Neil\" --json"},
     {"outlook", "A session of the mail client with its add-in: the actions run in order", qm::defineOutlookCommand,
      "qm outlook --yes\nqm outlook deliver new.mbox process-mails\nqm outlook buttons\n"
      "qm outlook send --to ann@example.com --subject \"Price list\" --attach prices.pdf"},
