@@ -97,6 +97,12 @@ private:
     void selectionChanged();
     void watchSelectedAccount(const outlook::ItemPtr& item);
     void watchSelectedContact(const outlook::ItemPtr& item);
+    // Activities (activity_calendar.cpp): a plain new appointment replaced by the activity
+    // template, and date, time and subject kept in step when a calendar view changes one.
+    void replaceAppointment(const outlook::Item& item);
+    void watchCalendar();
+    void watchSelectedAppointment(const outlook::ItemPtr& item);
+    void calendarItemChanged(const outlook::ItemPtr& item);
     void accountArrived(const outlook::ItemPtr& item);
     void contactArrived(const outlook::ItemPtr& item);
     bool contactByControl() const;
@@ -130,6 +136,8 @@ private:
         std::string code, accountCode, accountName, previousCode;
     } selectedContact_;
     std::vector<runtime::Connection> selectionConnections_;
+    // The appointment selected in a calendar view.
+    outlook::ItemPtr selectedAppointment_;
     // Set while a folder's ItemAdd handler saves the items it makes itself.
     bool arriving_ = false;
     bool startupDone_ = false;

@@ -69,6 +69,7 @@ void QuillOrvakClass::watchExplorer() {
     };
     watch(accountsFolder_, &QuillOrvakClass::accountArrived);
     watch(contactsFolder_, &QuillOrvakClass::contactArrived);
+    watchCalendar();
 }
 
 void QuillOrvakClass::selectionChanged() {
@@ -78,9 +79,11 @@ void QuillOrvakClass::selectionChanged() {
     selectionConnections_.clear();
     selectedAccount_ = {};
     selectedContact_ = {};
+    selectedAppointment_ = nullptr;
     const auto selection = explorer_->selection();
     if (selection->count() == 0) return;
     const auto item = selection->item(1);
+    if (item->kind() == outlook::ItemKind::Appointment) return watchSelectedAppointment(item);
     if (!isContactItem(*item)) return;
     if (mainWindowShowsAccounts()) watchSelectedAccount(item);
     else watchSelectedContact(item);

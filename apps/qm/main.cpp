@@ -25,6 +25,11 @@ constexpr Command Commands[] = {
      qm::defineAccountCommand,
      "qm account add \"O'Neil Ltd\" --email sales@oneil.example --phone 555-0100\n"
      "qm account rename \"O'Neil Ltd\" \"O'Neil Group\"\nqm account list --json"},
+    {"activity", "Activities booked in the activity form of a mail session, and moved in the calendar",
+     qm::defineActivityCommand,
+     "qm activity add --subject \"Quay visit\" --start \"2002-01-15 10:00\" --account \"O'Neil Ltd\" --contact Ann "
+     "--type Visit --expense Taxi --amount 12.50 --currency EUR --done\n"
+     "qm activity move \"Quay visit\" --start \"2002-01-16 14:30\""},
     {"commandbars", "The command bars the mail client's main window keeps between sessions",
      qm::defineCommandBarsCommand, "qm commandbars"},
     {"contact", "Contacts entered in the contact form of a mail session, tied to their account, and listed",

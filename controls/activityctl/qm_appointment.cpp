@@ -498,7 +498,7 @@ void QMAppointment::Update() {
                 (*row)["Type"] = listText(AppointmentList);
                 (*row)["CallorType"] = "A";
                 (*row)["Createdon"] = win::today();
-                (*row)["Createdtime"] = win::now();
+                (*row)["Createdtime"] = win::timeOfDay();
                 (*row)["Summary"] = qmSubject();
                 row->Update();
                 row->Close();
@@ -530,7 +530,7 @@ void QMAppointment::Update() {
                 (*row)["Type"] = listText(AppointmentList);
                 (*row)["CallorType"] = "A";
                 (*row)["Createdon"] = win::today();
-                (*row)["Createdtime"] = win::now();
+                (*row)["Createdtime"] = win::timeOfDay();
                 (*row)["Summary"] = qmSubject();
                 row->Update();
                 row->Close();
