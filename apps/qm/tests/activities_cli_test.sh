@@ -1,11 +1,15 @@
 #!/bin/sh
 # Opportunities and activities from the command line: an opportunity entered in its window for an
-# account found as the name picker finds it, listed; refusals with the window's own message.
+# account found as the name picker finds it, listed; an activity booked in the activity form with
+# its details, marked done and moved in the calendar; the activity form through qm outlook;
+# refusals with the system's own messages.
 . "$(dirname "$0")/cli_helpers.sh"
 same() { # description expected actual
     if [ "$2" != "$3" ]; then echo "FAIL: $1"; echo "expected: $2"; echo "actual:   $3"; fail=1; fi
 }
 export COLUMNS=100
+# Dates are shown day first; a month-first user moves an activity below.
+export LC_ALL=en_GB.UTF-8
 says 1 "qm: there is no installation in $root; run qm install first" opportunity list
 q install >/dev/null || { echo "FAIL: install"; exit 1; }
 q outlook --yes wait >/dev/null 2>&1 || { echo "FAIL: first start"; exit 1; }
@@ -39,4 +43,64 @@ same "the list" "ID    Opportunity  Account     Probability  Value   Currency  E
 1008  Spare parts  Omega       0            0
 2 opportunities" "$(q opportunity list)"
 same "one account's, as JSON" '"ID": "1008",' "$(q opportunity list --account Omega --json | grep -o '"ID": "[0-9]*",')"
+
+q contact add "Ann Lee" --account "O'Neil" >/dev/null && for entry in Status:Open Appointment:Visit Expense:Taxi; do
+    q masters "${entry%%:*}" --add "${entry#*:}" >/dev/null; done || { echo "FAIL: the details"; exit 1; }
+printf 'Price list 2002\n' > "$root/prices.txt"
+same "an activity with every detail, an expense, done and a file" \
+    'Booked the activity "Quay visit" under the code 1015' \
+    "$(q activity add --subject "Quay visit" --start "2001-12-28 10:00" --duration 90 --account "O'Neil" --contact Ann \
+        --opportunity "Crates 2002" --status Open --type Visit --expense Taxi --amount 12.50 --currency EUR \
+        --expected 2031-01-31 --done --attach "$root/prices.txt")"
+same "its row" "Account	Contact	Opportunity	Date	Time	TypeofAppt	ExpenseType	Currency	Amount	Status	Activitydone
+O'Neil Ltd	Ann Lee	Crates 2002	28/12/2001	10:00:00	Visit	Taxi	EUR	12.5	Open	Y" \
+    "$(q sql "select Account, Contact, Opportunity, [Date], [Time], TypeofAppt, ExpenseType, Currency, Amount, Status, Activitydone from QMACTIVITY")"
+same "its history, and the document's" "Type	CallOrType	Account	Contact	Summary
+ACTIVITY	Visit	O'Neil Ltd	Ann Lee	* Quay visit
+Document				prices.txt" \
+    "$(q sql "select Type, CallOrType, Account, Contact, Summary from QMAUDIT where Type <> 'MAIL' order by Type")"
+same "the opportunity takes the activity's figures" "Status	Probability	Contact	Expecteddate
+Open	100	Ann Lee	31/01/2031" \
+    "$(q sql "select Status, Probability, Contact, Expecteddate from QMOPPORTUNITY where Opportunity = 'Crates 2002'")"
+same "the last activity of the account and the contact" "LastActivitydate
+28/12/2001
+LastActivitydate
+28/12/2001" "$(q sql "select LastActivitydate from QMACCOUNT where Account = 'O''Neil Ltd'"
+    q sql "select LastActivitydate from QMCONTACT where Contact = 'Ann Lee'")"
+same "a move in the calendar" 'Moved "Quay visit" to 2002-01-04 16:15' \
+    "$(q activity move "Quay visit" --start "2002-01-04 16:15")"
+same "the move changes date and time, and the date of the activity's history row only" "Date	Time
+04/01/2002	16:15
+Type	Date
+ACTIVITY	04/01/2002
+Type	Date" \
+    "$(q sql "select [Date], [Time] from QMACTIVITY"; q sql "select Type, [Date] from QMAUDIT where Type = 'ACTIVITY'"
+    q sql "select Type, [Date] from QMAUDIT where Type = 'Document' and [Date] = #2002-01-04#")"
+same "a month-first user's move keeps the day" "Moved \"Quay visit\" to 2002-01-05 09:00
+Expr1000
+1" "$(LC_ALL=en_US.UTF-8 q activity move "Quay visit" --start "2002-01-05 09:00"
+    q sql "select count(*) from QMACTIVITY where [Date] = #2002-01-05# and [Time] = '09:00'")"
+says 1 'qm: there is no appointment "Nowhere" in Calendar' activity move Nowhere --start "2002-01-04 16:15"
+says 1 '[Quillmark] Entry of Subject is mandatory. (OK) -> OK
+qm: Entry of Subject is mandatory.' activity add --subject "  " --start "2002-01-04 16:15"
+says 1 '[Quillmark] Expected order date cannot be less than the current date. (OK) -> OK
+qm: Expected order date cannot be less than the current date.' activity add --subject Late --start "2002-01-04 16:15" \
+    --account "O'Neil" --opportunity "Crates 2002" --expected 2001-01-01
+says 1 'qm: the Status list has no entry "Lost"' activity add --subject Call --start "2002-01-04 16:15" --status Lost
+says 1 'qm: the opportunity list of the account "Omega" has no entry "Crates 2002"' \
+    activity add --subject Call --start "2002-01-04 16:15" --account Omega --opportunity "Crates 2002"
+says 2 "qm: --start: give the day and time as YYYY-MM-DD HH:MM
+qm: Run 'qm help' for the commands." activity add --subject Call --start 2002-01-04
+expect 2 "an expected day without an opportunity" q activity add --subject Call --start "2002-01-04 16:15" --expected 2031-01-01
+same "the activity form through qm outlook" "Opened a new activity form
+Set Subject to \"Phone call\"
+Set Accounts to \"Omega\"
+Set QMApptType to \"Visit\"
+Pressed Save and Close" \
+    "$(q outlook new activity set "Subject=Phone call" set Accounts=Omega set QMApptType=Visit \
+        press "Save and Close")"
+same "its row" "Account	TypeofAppt	Activitydone
+Omega	Visit	N" "$(q sql "select Account, TypeofAppt, Activitydone from QMACTIVITY where Account = 'Omega'")"
+says 1 'Opened a new activity form
+qm: QMApptType offers no "Dinner"' outlook new activity set QMApptType=Dinner
 exit $fail
