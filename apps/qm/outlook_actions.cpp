@@ -16,7 +16,7 @@ const std::vector<OutlookAction>& outlookActions() {
          1, {{"--allow-duplicates", false, false}}, deliver},
         {"close", "close", "Close the window in front with its close box (a question about unsaved changes may follow)",
          0, {}, closeWindow},
-        {"new", "new account|contact", "Open a new account or contact form with the add-in's toolbar button", 1, {},
+        {"new", "new account|contact|activity", "Open a new account, contact or activity form with the add-in's toolbar button", 1, {},
          newItem},
         {"open", "open FOLDER NAME", "Open the item of the folder with that name (FileAs or full name) or subject", 2,
          {}, openItem},
