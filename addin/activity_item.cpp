@@ -400,6 +400,8 @@ void QuillOrvakIns::writeActivityRows() {
 void QuillOrvakIns::activityClose(bool&) {
     if (!isCurrent()) return;
     closing_ = true;
+    // A plain appointment closes as the mail client closes it.
+    if (!activityControl_ && inspector_->modifiedFormPages()->count() == 0) return;
     if (closingBySaveAndClose_ || (IsItemNew__ && !activitySaved_)) return;
     closed_ = true;
     skipErrors([&] { deleteToolbar(); });

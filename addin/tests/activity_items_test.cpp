@@ -115,6 +115,19 @@ TEST_F(ActivityItems, APlainNewAppointmentBecomesTheActivityFormWithItsStart) {
     window->close(outlook::CloseMode::Discard);
 }
 
+TEST_F(ActivityItems, APlainAppointmentIsNoActivity) {
+    auto plain = session().application()->createItem(outlook::ItemType::Appointment);
+    plain->set("Subject", "Dentist");
+    plain->save();
+    auto window = openItem(plain);
+    session().type(window, "Subject", "");
+    user().expectBox({.text = "Do you want to save changes?", .answer = ui::vbNo, .caption = std::nullopt,
+                      .buttons = std::nullopt});
+    session().close(window);
+    EXPECT_EQ(plain->text("Subject"), "Dentist");
+    EXPECT_TRUE(rows("select AuditNumber from QMACTIVITY").empty());
+}
+
 TEST_F(ActivityItems, TheSubjectIsMandatoryAndItsMarkerIsNeverDoubled) {
     bookable();
     auto window = newActivityWindow();
