@@ -159,21 +159,11 @@ void runAdd(const ActivityRequest& request, const GlobalOptions& options) {
     });
 }
 
-// The calendar's appointment of the subject, with or without its marker.
-outlook::ItemPtr appointmentNamed(const outlook::FolderPtr& calendar, const std::string& subject) {
-    for (const std::string& shown : {"  " + subject, "* " + subject, subject}) {
-        outlook::ItemsPtr found = calendar->items()->restrict("[Subject] = \"" + runtime::replaceAll(shown, "\"", "\"\"") + "\"");
-        if (found->count() > 1) throw UserError(std::to_string(found->count()) + " appointments are called \"" + subject + "\"");
-        if (found->count() == 1) return found->item(1);
-    }
-    throw UserError("there is no appointment \"" + subject + "\" in " + calendar->name());
-}
-
 void runMove(const ActivityRequest& request, const GlobalOptions& options) {
     const runtime::DateValue start = whenOf("--start", request.start, true);
     inMailSession(options, request.session, [&](OutlookActionContext& session) {
         const auto calendar = session.user.store()->getDefaultFolder(outlook::DefaultFolder::Calendar);
-        const auto item = appointmentNamed(calendar, request.subject);
+        const auto item = itemNamed(calendar, request.subject);
         session.user.switchFolder(calendar);
         session.user.select({item});
         const double length = item->get("End").asDate().serial - item->get("Start").asDate().serial;

@@ -60,20 +60,6 @@ outlook::InspectorPtr frontWindow(OutlookActionContext& context) {
 
 std::string quotedForFilter(const std::string& value) { return "\"" + runtime::replaceAll(value, "\"", "\"\"") + "\""; }
 
-// The item of the folder whose name (FileAs, then FullName) or subject is the text, any case.
-outlook::ItemPtr itemNamed(const outlook::FolderPtr& folder, const std::string& name) {
-    for (const char* property : {"FileAs", "FullName", "Subject"}) {
-        outlook::ItemsPtr found;
-        runtime::skipErrors([&] { found = folder->items()->restrict("[" + std::string(property) + "] = " + quotedForFilter(name)); });
-        if (!found || found->count() == 0) continue;
-        if (found->count() > 1) {
-            throw UserError(std::to_string(found->count()) + " items of " + folder->name() + " are named \"" + name + "\"");
-        }
-        return found->item(1);
-    }
-    throw UserError("there is no item \"" + name + "\" in " + folder->name());
-}
-
 // The text box of a control: itself, or the first box of a control made of others.
 ui::TextBox* boxOf(ui::Control* control) {
     ui::TextBox* box = dynamic_cast<ui::TextBox*>(control);
@@ -164,6 +150,22 @@ std::vector<unsigned char> fileContent(const std::string& file) {
 }
 
 }  // namespace
+
+outlook::ItemPtr itemNamed(const outlook::FolderPtr& folder, const std::string& name) {
+    // An activity's subject starts with its mark, "* " when done and two spaces otherwise.
+    const std::vector<std::pair<const char*, std::string>> tries = {
+        {"FileAs", name}, {"FullName", name}, {"Subject", name}, {"Subject", "  " + name}, {"Subject", "* " + name}};
+    for (const auto& [property, text] : tries) {
+        outlook::ItemsPtr found;
+        runtime::skipErrors([&] { found = folder->items()->restrict("[" + std::string(property) + "] = " + quotedForFilter(text)); });
+        if (!found || found->count() == 0) continue;
+        if (found->count() > 1) {
+            throw UserError(std::to_string(found->count()) + " items of " + folder->name() + " are named \"" + name + "\"");
+        }
+        return found->item(1);
+    }
+    throw UserError("there is no item \"" + name + "\" in " + folder->name());
+}
 
 void newItem(OutlookActionContext& context, const OutlookActionArgs& args) {
     const std::string kind = runtime::lcase(args.positionals[0]);

@@ -80,7 +80,7 @@ same "a month-first user's move keeps the day" "Moved \"Quay visit\" to 2002-01-
 Expr1000
 1" "$(LC_ALL=en_US.UTF-8 q activity move "Quay visit" --start "2002-01-05 09:00"
     q sql "select count(*) from QMACTIVITY where [Date] = #2002-01-05# and [Time] = '09:00'")"
-says 1 'qm: there is no appointment "Nowhere" in Calendar' activity move Nowhere --start "2002-01-04 16:15"
+says 1 'qm: there is no item "Nowhere" in Calendar' activity move Nowhere --start "2002-01-04 16:15"
 says 1 '[Quillmark] Entry of Subject is mandatory. (OK) -> OK
 qm: Entry of Subject is mandatory.' activity add --subject "  " --start "2002-01-04 16:15"
 says 1 '[Quillmark] Expected order date cannot be less than the current date. (OK) -> OK
@@ -103,4 +103,14 @@ same "its row" "Account	TypeofAppt	Activitydone
 Omega	Visit	N" "$(q sql "select Account, TypeofAppt, Activitydone from QMACTIVITY where Account = 'Omega'")"
 says 1 'Opened a new activity form
 qm: QMApptType offers no "Dinner"' outlook new activity set QMApptType=Dinner
+same "an activity opened by its subject, a detail changed, a file attached" "Opened \"Phone call\" from Calendar
+Set QMActivityDone to \"Yes\"
+Attached prices.txt
+Pressed Save and Close" "$(q outlook open Calendar "Phone call" set QMActivityDone=Yes attach "$root/prices.txt" \
+    press "Save and Close")"
+same "the activity is done, its file stored once more" "Subject	Activitydone
+* Phone call	Y
+Expr1000
+2" "$(q sql "select b.Summary as Subject, a.Activitydone from QMACTIVITY a, QMAUDIT b where a.Entryid = b.EntryId and b.Type = 'ACTIVITY' and a.Account = 'Omega'"
+    q sql "select count(*) from QMATTACHMENT")"
 exit $fail
