@@ -169,6 +169,27 @@ TEST_F(ActivityItems, TwoSavesMakeOneActivityAndOneHistoryRowWithEveryDetail) {
               (Rows{{"Open", "10", accountId, contactId, "EUR", ""}}));
 }
 
+TEST_F(ActivityItems, AnActivityOpenedAgainShowsItsDetailsAndItsSaveUpdatesTheSameRows) {
+    bookable();
+    const auto item = bookActivity("Quay visit", true);
+    auto window = openItem(item);
+    auto& details = control(window);
+    EXPECT_EQ(details.QMMode, activityctl::QMEDit);
+    EXPECT_EQ(details.accounts().nameBox().text(), "O'Neil Ltd");
+    EXPECT_EQ(details.contacts().nameBox().text(), "Ann Lee");
+    for (const auto& [name, value] : std::vector<std::pair<const char*, const char*>>{
+             {"QMOpportunityID", "9001"}, {"QMOpprStatus", "Open"}, {"QMApptType", "Visit"}, {"QMActyExpense", "Taxi"},
+             {"QMCurrencyType", "EUR"}, {"QMActivityDone", "Yes"}, {"QMSubject", "* Quay visit"}}) {
+        EXPECT_EQ(details.getProperty(name).asString(), value) << name;
+    }
+    EXPECT_EQ(details.amountBox().text(), "12.50");
+    details.setProperty("QMActivityDone", "No");
+    session().press(window, "Save and Close");
+    EXPECT_EQ(item->text("Subject"), "  Quay visit");
+    EXPECT_EQ(rows("select Activitydone, Amount from QMACTIVITY"), (Rows{{"N", "12.5"}}));
+    EXPECT_EQ(rows("select Summary from QMAUDIT where Type = 'ACTIVITY'"), (Rows{{"Quay visit"}}));
+}
+
 TEST_F(ActivityItems, AnExpectedDateOfTodayIsAcceptedAndYesterdayRefused) {
     bookable();
     auto window = newActivityWindow();
