@@ -302,5 +302,20 @@ TEST_F(ActivityItems, ACalendarMoveChangesDateAndTimeAndOnlyTheFirstHistoryRow) 
               (Rows{{"ACTIVITY", "15/01/2002"}, {"Document", "31/12/2001"}}));
 }
 
+TEST_F(ActivityItems, AnActivityChangedElsewhereWhileTheCalendarIsInUseFollowsToo) {
+    bookable();
+    const auto first = bookActivity("Quay visit");
+    const auto other = bookActivity("Call back");
+    session().switchFolder(calendar());
+    session().select({other});
+    first->set("Start", runtime::makeDateTime(2002, 2, 3, 8, 5));
+    first->set("End", runtime::makeDateTime(2002, 2, 3, 9, 5));
+    first->save();
+    EXPECT_EQ(rows("select Date, [Time] from QMACTIVITY where Entryid = '" + first->entryId() + "'"),
+              (Rows{{"03/02/2002", "08:05"}}));
+    EXPECT_EQ(rows("select Date, [Time] from QMACTIVITY where Entryid = '" + other->entryId() + "'"),
+              (Rows{{"31/12/2001", "10:00"}}));
+}
+
 }  // namespace
 }  // namespace addin::testing
