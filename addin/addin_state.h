@@ -4,8 +4,11 @@
 
 #include "addin/mail_pass_tally.h"
 
+#include "platform/runtime/variant.h"
+
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace outlook {
@@ -48,6 +51,8 @@ struct AddInState {
     bool createActivityMark = false;
     // The add-in is opening one of its templates in place of the item the person asked for.
     bool templateItemPending = false;
+    // The start of the plain appointment the activity template replaces (PendingStart).
+    std::optional<runtime::DateValue> pendingStart;
     // A control made "\CallContact.txt": the contact being created is the control's.
     bool contactByControl = false;
     // The key of the registered inspector that item events act in (CurrentInspectorKey).

@@ -29,6 +29,12 @@ QuillExplWrapPtr ExplorerBas::Item(std::string_view key) const {
     return nullptr;
 }
 
+std::vector<QuillExplWrapPtr> ExplorerBas::wrappers() const {
+    std::vector<QuillExplWrapPtr> all;
+    for (const auto& [key, wrapper] : entries_) all.push_back(wrapper);
+    return all;
+}
+
 void ExplorerBas::clear() {
     const auto entries = std::exchange(entries_, {});
     for (const auto& entry : entries) entry.second->setExplorer(nullptr);

@@ -22,6 +22,7 @@ public:
     // nullptr when no entry has the key.
     QuillExplWrapPtr Item(std::string_view key) const;
     std::size_t Count() const { return entries_.size(); }
+    std::vector<QuillExplWrapPtr> wrappers() const;
     // Every wrapper stops hearing its window and goes.
     void clear();
 

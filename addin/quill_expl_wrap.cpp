@@ -123,6 +123,7 @@ void QuillExplWrap::selectionChanged() {
             appointment_ = item;
             AppointmentItemCode__ = userText(*item, ActivityCodeField);
             state.currentActivityCode = AppointmentItemCode__;
+            itemEvents_.push_back(main_.watchSelectedAppointment(item));
         }
     } else if (messageClass == "IPM.STICKYNOTE") {
         rememberNote(item);

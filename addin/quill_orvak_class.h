@@ -96,8 +96,15 @@ private:
     bool mainWindowShowsAccounts() const;
     void replaceByTemplate(std::string_view file, const outlook::FolderPtr& folder);
     friend class QuillExplWrap;
-    // ItemAdd of the accounts, Contacts, Deleted Items and Tasks folders.
+    // ItemAdd of the accounts, Contacts, Deleted Items and Tasks folders, ItemChange of the Calendar.
     void hookFolderEvents();
+    // Activities (activity_calendar.cpp): a plain new appointment replaced by the activity
+    // template, and date, time and subject kept in step when a calendar view changes one.
+    void replaceAppointment(const outlook::Item& item);
+    void watchCalendar();
+    // The Write of an activity selected in a window's calendar view.
+    runtime::Connection watchSelectedAppointment(const outlook::ItemPtr& item);
+    void calendarItemChanged(const outlook::ItemPtr& item);
     void accountArrived(const outlook::ItemPtr& item);
     void contactArrived(const outlook::ItemPtr& item);
     void deletedItemArrived(const outlook::ItemPtr& item);

@@ -72,6 +72,7 @@ void QuillOrvakClass::hookFolderEvents() {
         }));
     });
     skipErrors([&] { watch(namespace_->getDefaultFolder(outlook::DefaultFolder::Tasks), &QuillOrvakClass::taskArrived); });
+    watchCalendar();
 }
 
 void QuillOrvakClass::accountArrived(const outlook::ItemPtr& item) {

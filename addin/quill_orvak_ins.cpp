@@ -113,6 +113,7 @@ void QuillOrvakIns::connectEvents() {
         connections_.push_back(item.Write.connect(guarded([](QuillOrvakIns& e, bool& c) { e.contactWrite(c); })));
         connections_.push_back(item.Close.connect(guarded([](QuillOrvakIns& e, bool& c) { e.contactClose(c); })));
     }
+    if (isActivity()) connectActivityEvents();
     if (isAccount() || isContact()) {
         connections_.push_back(item.CustomAction.connect(guarded(
             [](QuillOrvakIns& e, const outlook::ActionPtr& action, const outlook::ItemPtr&, bool& cancel) {
@@ -144,6 +145,9 @@ void QuillOrvakIns::windowClosed() {
         skipErrors([&] { removePicker(); });
     } else if (isAccount()) {
         skipErrors([&] { unloadGrid(); });
+    } else if (isActivity()) {
+        skipErrors([&] { deleteToolbar(); });
+        dropActivityControl();
     }
 }
 
@@ -152,6 +156,7 @@ void QuillOrvakIns::saveAndCloseClicked(const outlook::CommandBarControlPtr& but
     if (!button || button->tag() != sKeyValue) return;
     if (isAccount()) accountSaveAndClose(cancelDefault);
     else if (isContact()) contactSaveAndClose(cancelDefault);
+    else if (isActivity()) activitySaveAndClose();
 }
 
 void QuillOrvakIns::customAction(const outlook::ActionPtr& action, bool& cancel) {

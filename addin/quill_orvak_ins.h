@@ -50,6 +50,7 @@ public:
     const outlook::InspectorPtr& inspector() const { return inspector_; }
     bool isAccount() const { return InspectorType__ == AccountInspector; }
     bool isContact() const { return InspectorType__ == ContactInspector; }
+    bool isActivity() const { return InspectorType__ == AppointmentInspector; }
     bool savedOnce() const { return savedOnce_; }
 
     // Classifies the item, tags the window's built-in buttons with the key and starts hearing the
@@ -90,6 +91,19 @@ private:
     void addToolbar();
     void deleteToolbar();
 
+    // Activity items (activity_item.cpp).
+    void connectActivityEvents();
+    void activityOpen(bool& cancel);
+    void activityWrite(bool& cancel);
+    void writeActivityRows();
+    void activityClose(bool& cancel);
+    void activityPropertyChange(const std::string& name);
+    void activityCustomAction();
+    void activitySaveAndClose();
+    void placeActivityControl(int mode, bool withDatabaseFirst);
+    void removeActivityControls();
+    void dropActivityControl();
+
     void customAction(const outlook::ActionPtr& action, bool& cancel);
     // Hides the File menu's Delete and the All Fields page of a template the add-in opens.
     void hideDeleteAndAllFields();
@@ -106,6 +120,11 @@ private:
     std::string pickerCode_, pickerName_;
     bool pickerKept_ = false;
     outlook::CommandBarPtr toolbar_;
+    // The activity details control on the page "Activity"; the activity's record exists.
+    outlook::PageControlPtr activityControl_;
+    bool activitySaved_ = false;
+    // Set while the activity's own saves run inside its Write.
+    bool savingActivity_ = false;
     std::vector<runtime::Connection> connections_;
 };
 

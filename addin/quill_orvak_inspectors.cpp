@@ -72,6 +72,9 @@ void QuillOrvakClass::NewInspector(const outlook::InspectorPtr& inspector) {
             }
         } else if (messageClass == "IPM.TASK") {
             inspectors_.Add(*this, inspector, key, false);
+        } else if (messageClass == "IPM.APPOINTMENT") {
+            inspectors_.Add(*this, inspector, key, false);
+            if (isNew && !state.templateItemPending && !state.createActivityMark) replaceAppointment(*item);
         }
     } catch (const runtime::RuntimeError&) {
         inspectors_.Delete(key);

@@ -300,12 +300,12 @@ TEST(AddInCommands, TheCreateButtonsOpenTheirFormsWhereTheItemsBelong) {
         const char* button;
         const char* folder;
         bool addin::AddInState::*mark;
-        // The account and contact forms take their mark down as they open; the others keep it.
+        // The account, contact and activity forms take their mark down as they open; the others keep it.
         bool markKept;
     };
     for (const auto& c : {Case{"Account", "Quillmark Accounts", &addin::AddInState::createAccountMark, false},
                           Case{"Contact", "Contacts", &addin::AddInState::createContactMark, false},
-                          Case{"Activity", "Calendar", &addin::AddInState::createActivityMark, true},
+                          Case{"Activity", "Calendar", &addin::AddInState::createActivityMark, false},
                           Case{"Task", "Tasks", &addin::AddInState::taskFromToolbar, true}}) {
         session->click(c.button);
         auto window = session->application()->activeInspector();

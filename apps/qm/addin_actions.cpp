@@ -5,8 +5,11 @@
 #include "addin/quill_connect.h"
 #include "apps/qm/mail_marks.h"
 #include "apps/qm/outlook_actions.h"
+#include "controls/activityctl/qm_appointment.h"
 #include "controls/contentryctl/qm_outl_cont_entry.h"
 #include "controls/namectl/qm_name.h"
+#include "dialogs/masterdlg/qm_master.h"
+#include "dialogs/opportunitydlg/qm_oppr.h"
 #include "dialogs/searchdlg/search_engine.h"
 #include "mailtrack/updt_mail.h"
 #include "platform/outlook/session/application.h"
@@ -29,6 +32,9 @@ void makeSessionClassesCreatable(const std::string& profile) {
     namectl::registerQMNameClass();
     contentryctl::registerContactEntryClass();
     searchdlg::registerSearchEngineClass();
+    activityctl::registerAppointmentClass();
+    opportunitydlg::registerOpportunityClass();
+    masterdlg::registerMasterClass();
 }
 
 void synchronise(OutlookActionContext& context, const OutlookActionArgs&) {

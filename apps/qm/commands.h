@@ -10,6 +10,7 @@
 namespace qm {
 
 void defineAccountCommand(CLI::App& command, const GlobalOptions& options);
+void defineActivityCommand(CLI::App& command, const GlobalOptions& options);
 void defineCommandBarsCommand(CLI::App& command, const GlobalOptions& options);
 void defineContactCommand(CLI::App& command, const GlobalOptions& options);
 void defineDbCommand(CLI::App& command, const GlobalOptions& options);
@@ -19,6 +20,8 @@ void defineHelpCommand(CLI::App& command, const GlobalOptions& options);
 void defineImportCommand(CLI::App& command, const GlobalOptions& options);
 void defineInstallCommand(CLI::App& command, const GlobalOptions& options);
 void defineItemsCommand(CLI::App& command, const GlobalOptions& options);
+void defineMastersCommand(CLI::App& command, const GlobalOptions& options);
+void defineOpportunityCommand(CLI::App& command, const GlobalOptions& options);
 void defineOutlookCommand(CLI::App& command, const GlobalOptions& options);
 void defineSearchCommand(CLI::App& command, const GlobalOptions& options);
 void defineSchemaCommand(CLI::App& command, const GlobalOptions& options);

@@ -27,6 +27,7 @@
 #include "platform/runtime/text.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/terminal_user.h"
+#include "platform/win/clock.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -156,6 +157,35 @@ void workInTheClient(const std::string& profile) {
     });
 }
 
+// A visit booked in the activity form: tomorrow at ten with the first account and its contact,
+// marked done.
+void bookActivity(const std::string& profile) {
+    std::string booked;
+    inSession(profile, [&](outlook::SessionUser& user) {
+        std::ostringstream steps;
+        OutlookActionContext context{user, steps};
+        auto words = [](std::vector<std::string> positionals) {
+            return OutlookActionArgs{.positionals = std::move(positionals), .options = {}};
+        };
+        newItem(context, words({"activity"}));
+        auto window = user.application()->activeInspector();
+        const runtime::DateValue start{win::today().serial + 1 + 10.0 / 24};
+        user.type(window, "Start", start);
+        user.type(window, "End", runtime::DateValue{start.serial + 1.0 / 24});
+        setField(context, words({"Subject=Fitting of the spring order"}));
+        setField(context, words({std::string("Accounts=") + DemoAccounts.front().name}));
+        setField(context, words({std::string("Contacts=") + DemoAccounts.front().contacts.front()}));
+        setField(context, words({"QMActivityDone=Yes"}));
+        const auto item = window->currentItem();
+        pressButton(context, words({"Save and Close"}));
+        booked = item->text("Subject");
+        if (booked.starts_with("* ")) booked = booked.substr(2);
+    });
+    std::cout << "Booked the activity \"" << printable(runtime::trim(booked)) << "\" with "
+              << DemoAccounts.front().name << " and " << DemoAccounts.front().contacts.front()
+              << " in the activity form.\n";
+}
+
 // What the mail passes left on the shipped mail.
 void tellMailMarks(const std::string& profile) {
     std::cout << describe(inboxMarks(*outlook::Namespace::openProfile(profile))) << "\n";
@@ -191,6 +221,8 @@ void summarise(const win::Installation& installation) {
     listRows(*database, "Contacts:", "select ContactId, FullName, Account, [E-mail] from QMCONTACT order by FullName");
     listRows(*database, "Mail history (mail code, I received / O sent, account, contact or address, subject):",
              "select MailID, CallOrType, Account, Contact, Summary from QMAUDIT where Type = 'MAIL' order by MailID");
+    listRows(*database, "Activities (code, account, contact, date, time, done):",
+             "select AuditNumber, Account, Contact, [Date], [Time], Activitydone from QMACTIVITY");
     listRows(*database, "Stored attachments (name in the mail, name in D:\\Documents):",
              "select OldFileName, NewFileName from QMATTACHMENT");
     database->Close();
@@ -225,6 +257,7 @@ void runDemo(const GlobalOptions& options) {
     tellMailMarks(profile);
     enterDirectory(profile);
     workInTheClient(profile);
+    bookActivity(profile);
     tellMailMarks(profile);
     summarise(installation);
     showLogs(installation);

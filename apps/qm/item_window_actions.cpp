@@ -1,4 +1,4 @@
-// The item windows in `qm outlook`: a new account or contact form from the add-in's toolbar, an
+// The item windows in `qm outlook`: a new account, contact or activity form from the add-in's toolbar, an
 // item opened from its folder, its fields typed, a file attached, a button pressed and the window
 // closed, each as a person does it in the window in front.
 
@@ -60,21 +60,56 @@ outlook::InspectorPtr frontWindow(OutlookActionContext& context) {
 
 std::string quotedForFilter(const std::string& value) { return "\"" + runtime::replaceAll(value, "\"", "\"\"") + "\""; }
 
-// Typed into the control's box, and the box left, as a person moves on to the next field.
+// The text box of a control: itself, or the first box of a control made of others.
+ui::TextBox* boxOf(ui::Control* control) {
+    ui::TextBox* box = dynamic_cast<ui::TextBox*>(control);
+    if (auto* composite = dynamic_cast<ui::UserControl*>(control); composite && !box) {
+        for (auto* child : composite->controls()) {
+            if ((box = dynamic_cast<ui::TextBox*>(child))) break;
+        }
+    }
+    return box;
+}
+
+// Typed into the control's box, and the box left, as a person moves on to the next field. The
+// control is one on a page, or one inside a control there (the activity form's name pickers).
 bool typeIntoControl(const outlook::InspectorPtr& window, const std::string& name, const std::string& value) {
     for (const auto& page : window->modifiedFormPages()->list()) {
         auto control = page->controls()->find(name);
-        if (!control) continue;
-        ui::TextBox* box = dynamic_cast<ui::TextBox*>(control->control());
-        if (auto* composite = dynamic_cast<ui::UserControl*>(control->control()); composite && !box) {
-            for (auto* child : composite->controls()) {
-                if ((box = dynamic_cast<ui::TextBox*>(child))) break;
-            }
+        ui::Control* found = control ? control->control() : nullptr;
+        for (const auto& placed : page->controls()->list()) {
+            if (found) break;
+            if (auto* composite = dynamic_cast<ui::UserControl*>(placed->control())) found = composite->find(name);
         }
+        if (!found) continue;
+        ui::TextBox* box = boxOf(found);
         if (!box) throw UserError("nobody can type into " + name + " of the window");
         box->setText(value);
         box->onLostFocus.raise();
         return true;
+    }
+    return false;
+}
+
+// A choice of a control on a page that offers the field (the activity details' QMOpprStatus,
+// QMApptType, ...), made as the control's list takes it; a text it does not offer is refused.
+bool chooseInControl(const outlook::InspectorPtr& window, const std::string& field, const std::string& value) {
+    if (!runtime::ucase(field).starts_with("QM")) return false;
+    for (const auto& page : window->modifiedFormPages()->list()) {
+        for (const auto& control : page->controls()->list()) {
+            const auto& object = control->object();
+            runtime::Variant taken;
+            if (!object || runtime::skipErrors({runtime::err::NotSupported}, [&] { taken = object->getProperty(field); })) {
+                continue;
+            }
+            object->setProperty(field, value);
+            taken = object->getProperty(field);
+            if (taken.kind() == runtime::VariantKind::String &&
+                !runtime::equalsNoCase(runtime::trim(taken.asString()), runtime::trim(value))) {
+                throw UserError(field + " offers no \"" + value + "\"");
+            }
+            return true;
+        }
     }
     return false;
 }
@@ -96,7 +131,9 @@ void pressIn(OutlookActionContext& context, const outlook::InspectorPtr& window,
             }
             for (auto* candidate : candidates) {
                 auto* button = dynamic_cast<ui::CommandButton*>(candidate);
-                if (button && runtime::equalsNoCase(runtime::replaceAll(button->caption(), "&", ""), sought)) {
+                // A button without words ("...") is known by its tool tip.
+                if (button && (runtime::equalsNoCase(runtime::replaceAll(button->caption(), "&", ""), sought) ||
+                               runtime::equalsNoCase(button->toolTipText(), sought))) {
                     button->click();
                     return;
                 }
@@ -117,16 +154,19 @@ std::vector<unsigned char> fileContent(const std::string& file) {
 // Deleted Items holds items of every kind, and its filters know only the fields of mail: there the
 // items are read one by one.
 outlook::ItemPtr itemNamed(const outlook::FolderPtr& folder, const std::string& name) {
-    for (const char* property : {"FileAs", "FullName", "Subject"}) {
+    // An activity's subject starts with its mark, "* " when done and two spaces otherwise.
+    const std::vector<std::pair<const char*, std::string>> tries = {
+        {"FileAs", name}, {"FullName", name}, {"Subject", name}, {"Subject", "  " + name}, {"Subject", "* " + name}};
+    for (const auto& [property, text] : tries) {
         std::vector<outlook::ItemPtr> found;
         const auto unfiltered = runtime::skipErrors([&] {
-            auto matches = folder->items()->restrict("[" + std::string(property) + "] = " + quotedForFilter(name));
+            auto matches = folder->items()->restrict("[" + std::string(property) + "] = " + quotedForFilter(text));
             for (std::size_t i = 1; i <= matches->count(); ++i) found.push_back(matches->item(i));
         });
         if (unfiltered) {
             folder->items()->forEach([&](const outlook::ItemPtr& item) {
                 runtime::skipErrors([&] {
-                    if (runtime::equalsNoCase(runtime::trim(item->text(property)), runtime::trim(name))) found.push_back(item);
+                    if (runtime::equalsNoCase(runtime::trim(item->text(property)), runtime::trim(text))) found.push_back(item);
                 });
             });
         }
@@ -141,8 +181,10 @@ outlook::ItemPtr itemNamed(const outlook::FolderPtr& folder, const std::string& 
 
 void newItem(OutlookActionContext& context, const OutlookActionArgs& args) {
     const std::string kind = runtime::lcase(args.positionals[0]);
-    if (kind != "account" && kind != "contact") throw UserError("new makes an account or a contact, not " + args.positionals[0]);
-    context.user.click(kind == "account" ? "Account" : "Contact");
+    if (kind != "account" && kind != "contact" && kind != "activity") {
+        throw UserError("new makes an account, a contact or an activity, not " + args.positionals[0]);
+    }
+    context.user.click(kind == "account" ? "Account" : kind == "contact" ? "Contact" : "Activity");
     frontWindow(context);
     context.out << "Opened a new " << kind << " form\n";
 }
@@ -163,7 +205,9 @@ void setField(OutlookActionContext& context, const OutlookActionArgs& args) {
     const std::string field = runtime::trim(assignment.substr(0, equals));
     const std::string value = assignment.substr(equals + 1);
     auto window = frontWindow(context);
-    if (!typeIntoControl(window, field, value)) context.user.type(window, field, value);
+    if (!typeIntoControl(window, field, value) && !chooseInControl(window, field, value)) {
+        context.user.type(window, field, value);
+    }
     context.out << "Set " << printable(field) << " to \"" << printable(value) << "\"\n";
 }
 

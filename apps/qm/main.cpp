@@ -25,6 +25,11 @@ constexpr Command Commands[] = {
      qm::defineAccountCommand,
      "qm account add \"O'Neil Ltd\" --email sales@oneil.example --phone 555-0100\n"
      "qm account rename \"O'Neil Ltd\" \"O'Neil Group\"\nqm account list --json"},
+    {"activity", "Activities booked in the activity form of a mail session, and moved in the calendar",
+     qm::defineActivityCommand,
+     "qm activity add --subject \"Quay visit\" --start \"2002-01-15 10:00\" --account \"O'Neil Ltd\" --contact Ann "
+     "--type Visit --expense Taxi --amount 12.50 --currency EUR --done\n"
+     "qm activity move \"Quay visit\" --start \"2002-01-16 14:30\""},
     {"commandbars", "The command bars the mail client's main window keeps between sessions",
      qm::defineCommandBarsCommand, "qm commandbars"},
     {"contact", "Contacts entered in the contact form of a mail session, tied to their account, and listed",
@@ -44,6 +49,13 @@ constexpr Command Commands[] = {
      "qm install --profile \"Jane Doe\"\nqm --root ./trial install\nqm install --profile Work --add-profile"},
     {"items", "The items of a folder, one line each, or with every property (--full)", qm::defineItemsCommand,
      "qm items Inbox\nqm items \"Sent Items\" --full\nqm --profile Work items Inbox/Projects --json"},
+    {"masters", "The master lists of statuses, appointment types, currencies and expenses; entries added and renamed",
+     qm::defineMastersCommand,
+     "qm masters\nqm masters Currency --add EUR\nqm masters Status --rename Open=Pending\nqm masters Expense --json"},
+    {"opportunity", "Opportunities entered in the window Create opportunity for an account, and listed",
+     qm::defineOpportunityCommand,
+     "qm opportunity add --account \"O'Neil Ltd\" --name \"Crates 2002\" --probability 60 --value 1234.50 "
+     "--currency EUR\nqm opportunity list --account \"O'Neil\" --json"},
     {"outlook", "A session of the mail client with its add-in: the actions run in order", qm::defineOutlookCommand,
      "qm outlook --yes\nqm outlook deliver new.mbox process-mails\nqm outlook buttons\n"
      "qm outlook send --to ann@example.com --subject \"Price list\" --attach prices.pdf"},

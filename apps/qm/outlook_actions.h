@@ -63,6 +63,9 @@ void buttons(OutlookActionContext& context, const OutlookActionArgs& args);
 void wait(OutlookActionContext& context, const OutlookActionArgs& args);
 
 // The item windows (item_window_actions.cpp).
+// The item of the folder whose name (FileAs, then FullName) or subject (with or without an
+// activity's mark) is the text, any case; none, or several, is a UserError.
+outlook::ItemPtr itemNamed(const outlook::FolderPtr& folder, const std::string& name);
 void newItem(OutlookActionContext& context, const OutlookActionArgs& args);
 void openItem(OutlookActionContext& context, const OutlookActionArgs& args);
 void setField(OutlookActionContext& context, const OutlookActionArgs& args);

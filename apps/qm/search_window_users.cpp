@@ -27,17 +27,17 @@ void NamedRowPicker::actInSearch(searchdlg::SearchFrm& window) {
     window.get<ui::MSFlexGrid>("Sear__Grd").doubleClickCell(named.front().row, 2);
 }
 
-std::string accountIdOf(const std::string& name) {
+FoundAccount accountOf(const std::string& name) {
     auto picker = std::dynamic_pointer_cast<namectl::QMName>(
         runtime::registry().createObject(common::form::NamePickerClassId));
     picker->QMType = searchdlg::Account;
     picker->Load();
     picker->nameBox().setText(name);
     picker->GetRecords();
-    const std::string id = runtime::textOrEmpty(picker->QMId);
+    FoundAccount found{.id = runtime::textOrEmpty(picker->QMId), .name = picker->qmName()};
     picker->unloadForms();
-    if (id.empty()) throw UserError("no account \"" + name + "\" was found or chosen");
-    return id;
+    if (found.id.empty()) throw UserError("no account \"" + name + "\" was found or chosen");
+    return found;
 }
 
 }  // namespace qm

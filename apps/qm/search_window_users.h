@@ -36,8 +36,13 @@ private:
     std::string name_;
 };
 
-// The account's identifier, found as a person finds it: typed into the name picker, which takes a
-// unique prefix at once and otherwise asks for a pick in the search window. None is a UserError.
-std::string accountIdOf(const std::string& name);
+struct FoundAccount {
+    std::string id, name;
+};
+
+// The account, found as a person finds it: typed into the name picker, which takes a unique
+// prefix at once and otherwise asks for a pick in the search window. None is a UserError.
+FoundAccount accountOf(const std::string& typed);
+inline std::string accountIdOf(const std::string& name) { return accountOf(name).id; }
 
 }  // namespace qm

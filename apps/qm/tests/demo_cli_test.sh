@@ -24,6 +24,9 @@ has '^  [0-9]*  I  Harbourlight Outfitters  Nora Vance  Quote for the spring ord
 has '^  [0-9]*  I  newsletter@paperwind.example  Paperwind spring catalogue$' "an unknown sender is recorded by address"
 has '^  [0-9]*  O  Harbourlight Outfitters  Nora Vance  Spring order: Nora'"'"'s quote accepted$' "the sent mail is in the contact's history"
 has '^  order.txt  order.txt$' "the sent attachment is stored"
+has '^Booked the activity "Fitting of the spring order" with Harbourlight Outfitters and Nora Vance in the activity form\.$' \
+    "an activity is booked"
+has '^  [0-9]*  Harbourlight Outfitters  Nora Vance  [0-9/]*  10:00  Y$' "the activity is listed, marked done"
 has '^Logs:' "the logs are shown"
 set -- "$work"/tmp/quillmark-demo-*
 [ -f "$1/WINDOWS/SYSTEM/Quillmark.INI" ] || no "the scratch installation is in the temporary folder"
