@@ -7,8 +7,10 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <new>
 
 namespace macro {
@@ -196,6 +198,20 @@ int objectText(lua_State* L) {
     return 1;
 }
 
+int callHostFunction(lua_State* L) {
+    auto& function = *static_cast<Engine::HostFunction*>(lua_touserdata(L, lua_upvalueindex(1)));
+    std::vector<runtime::Variant> args;
+    for (int at = 1; at <= lua_gettop(L); ++at) args.push_back(pull(L, at));
+    const std::vector<runtime::Variant> results = function(args);
+    for (const runtime::Variant& result : results) push(L, result);
+    return static_cast<int>(results.size());
+}
+
+int collectHostFunction(lua_State* L) {
+    std::destroy_at(static_cast<Engine::HostFunction*>(lua_touserdata(L, 1)));
+    return 0;
+}
+
 int print(lua_State* L) {
     std::string line;
     for (int at = 1; at <= lua_gettop(L); ++at) {
@@ -277,6 +293,39 @@ Engine::~Engine() { lua_close(state_->L); }
 void Engine::setGlobal(const std::string& name, const runtime::Variant& value) {
     push(state_->L, value);
     lua_setglobal(state_->L, name.c_str());
+}
+
+void Engine::setFunction(const std::string& name, HostFunction function) {
+    lua_State* L = state_->L;
+    new (lua_newuserdatauv(L, sizeof(HostFunction), 0)) HostFunction(std::move(function));
+    lua_newtable(L);
+    lua_pushcfunction(L, collectHostFunction);
+    lua_setfield(L, -2, "__gc");
+    lua_setmetatable(L, -2);
+    lua_pushcclosure(L, guarded<callHostFunction>, 1);
+    lua_setglobal(L, name.c_str());
+}
+
+std::vector<std::string> Engine::macros(std::string_view module) const {
+    lua_State* L = state_->L;
+    const int top = lua_gettop(L);
+    std::vector<std::string> names;
+    lua_getfield(L, LUA_REGISTRYINDEX, ModulesKey);
+    if (lua_getfield(L, -1, runtime::foldCase(module).c_str()) == LUA_TTABLE) {
+        lua_pushnil(L);
+        while (lua_next(L, -2) != 0) {
+            if (lua_type(L, -2) == LUA_TSTRING && lua_type(L, -1) == LUA_TFUNCTION) names.emplace_back(lua_tostring(L, -2));
+            lua_pop(L, 1);
+        }
+    }
+    lua_settop(L, top);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string Engine::loadError(std::string_view module) const {
+    const auto found = state_->moduleErrors.find(runtime::foldCase(module));
+    return found == state_->moduleErrors.end() ? std::string() : found->second;
 }
 
 void Engine::load(const Project& project) {

@@ -50,6 +50,15 @@ public:
     std::vector<runtime::Variant> run(std::string_view module, std::string_view macro,
                                       const std::vector<runtime::Variant>& args = {});
 
+    // The functions of a module, sorted by name; nothing for a module that did not load.
+    std::vector<std::string> macros(std::string_view module) const;
+    // Why a module did not load; empty when it loaded (or does not exist).
+    std::string loadError(std::string_view module) const;
+
+    // A global function of the host: it takes the macro's arguments and gives its results.
+    using HostFunction = std::function<std::vector<runtime::Variant>(const std::vector<runtime::Variant>&)>;
+    void setFunction(const std::string& name, HostFunction function);
+
     std::function<void(const std::string&)> printer;
 
 private:
