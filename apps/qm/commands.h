@@ -19,6 +19,7 @@ void defineHelpCommand(CLI::App& command, const GlobalOptions& options);
 void defineImportCommand(CLI::App& command, const GlobalOptions& options);
 void defineInstallCommand(CLI::App& command, const GlobalOptions& options);
 void defineItemsCommand(CLI::App& command, const GlobalOptions& options);
+void defineMacroCommand(CLI::App& command, const GlobalOptions& options);
 void defineOutlookCommand(CLI::App& command, const GlobalOptions& options);
 void defineSearchCommand(CLI::App& command, const GlobalOptions& options);
 void defineSchemaCommand(CLI::App& command, const GlobalOptions& options);

@@ -44,6 +44,8 @@ constexpr Command Commands[] = {
      "qm install --profile \"Jane Doe\"\nqm --root ./trial install\nqm install --profile Work --add-profile"},
     {"items", "The items of a folder, one line each, or with every property (--full)", qm::defineItemsCommand,
      "qm items Inbox\nqm items \"Sent Items\" --full\nqm --profile Work items Inbox/Projects --json"},
+    {"macro", "The macros of the base project: listed, run, added and edited", qm::defineMacroCommand,
+     "qm macro new Greetings\nqm macro edit\nqm macro list\nqm macro run Greetings.Hello"},
     {"outlook", "A session of the mail client with its add-in: the actions run in order", qm::defineOutlookCommand,
      "qm outlook --yes\nqm outlook deliver new.mbox process-mails\nqm outlook buttons\n"
      "qm outlook send --to ann@example.com --subject \"Price list\" --attach prices.pdf"},
