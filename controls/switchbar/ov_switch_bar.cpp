@@ -170,8 +170,6 @@ void OVSwitchBar::RefreshSwitches() {
         });
     }
     count_ = index;
-    chosen_.reset();
-    underMouse_.reset();
     layout();
     relayout_ = true;
 }

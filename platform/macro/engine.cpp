@@ -212,17 +212,16 @@ int collectHostFunction(lua_State* L) {
     return 0;
 }
 
+// The line is joined on the Lua stack, so that a failing __tostring leaves no C++ object behind.
 int print(lua_State* L) {
-    std::string line;
-    for (int at = 1; at <= lua_gettop(L); ++at) {
-        if (at > 1) line += '\t';
-        std::size_t size = 0;
-        const char* text = luaL_tolstring(L, at, &size);
-        line.append(text, size);
-        lua_pop(L, 1);
+    const int count = lua_gettop(L);
+    for (int at = 1; at <= count; ++at) {
+        if (at > 1) lua_pushliteral(L, "\t");
+        luaL_tolstring(L, at, nullptr);
     }
+    lua_concat(L, count == 0 ? 0 : 2 * count - 1);
     State& state = stateOf(L);
-    if (state.printer && *state.printer) (*state.printer)(line);
+    if (state.printer && *state.printer) (*state.printer)(lua_tostring(L, -1));
     return 0;
 }
 

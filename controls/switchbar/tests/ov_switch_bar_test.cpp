@@ -196,6 +196,38 @@ TEST_F(SwitchBar, AUsersClickChoosesTheSwitchAndReachesTheMacroHostInBothModes) 
     }
 }
 
+TEST_F(SwitchBar, TheSwitchUnderTheMouseIsHighlightedUnlessChosenOrJustClicked) {
+    fill(3);
+    bar.setSwitchFontunderline(true);
+    const auto look = [&](int index) {
+        const ui::Label& label = bar.switchLabel(index);
+        return std::tuple{label.backColor(), label.foreColor(), label.font().underline};
+    };
+    const auto normal = std::tuple{bar.SwitchBackcolor(), bar.SwitchForeColor(), false};
+    const auto highlighted = std::tuple{bar.SwitchHighlight, bar.SwitchHighlighttext, true};
+    const auto chosen = std::tuple{bar.SwitchChosencolor, bar.SwitchChosentextcolor, false};
+    bar.mouseOverSwitch(0);
+    EXPECT_EQ(look(0), highlighted);
+    bar.mouseOverSwitch(1);
+    EXPECT_EQ(look(0), normal);
+    EXPECT_EQ(look(1), highlighted);
+    bar.RaiseClick(2);
+    bar.mouseOverSwitch(0);
+    EXPECT_EQ(look(0), normal) << "nothing while the click is fresh";
+    bar.mouseOverBackground();
+    bar.mouseOverSwitch(2);
+    EXPECT_EQ(look(2), chosen);
+    bar.mouseOverSwitch(0);
+    EXPECT_EQ(look(0), highlighted);
+    EXPECT_EQ(look(2), chosen);
+    bar.mouseOverBackground();
+    EXPECT_EQ(look(0), normal);
+    bar.setSwitchBackstyle(orvkTransparent);
+    bar.RefreshSwitches();
+    bar.mouseOverSwitch(1);
+    EXPECT_EQ(look(1), (std::tuple{bar.BackColor(), bar.SwitchHighlighttext, true})) << "only the text changes";
+}
+
 TEST_F(SwitchBar, SwitchesAMacroAddsDuringDisplayAppearAtTheNextRefresh) {
     macros("-- Module: GeneralObjects\n"
            "function OnSwitchBarLoad(TheSwitches, TheEventSwitches, TheControl, sThisScreen)\n"
