@@ -20,6 +20,7 @@ void defineHelpCommand(CLI::App& command, const GlobalOptions& options);
 void defineImportCommand(CLI::App& command, const GlobalOptions& options);
 void defineInstallCommand(CLI::App& command, const GlobalOptions& options);
 void defineItemsCommand(CLI::App& command, const GlobalOptions& options);
+void defineMacroCommand(CLI::App& command, const GlobalOptions& options);
 void defineMastersCommand(CLI::App& command, const GlobalOptions& options);
 void defineOpportunityCommand(CLI::App& command, const GlobalOptions& options);
 void defineOutlookCommand(CLI::App& command, const GlobalOptions& options);

@@ -49,6 +49,8 @@ constexpr Command Commands[] = {
      "qm install --profile \"Jane Doe\"\nqm --root ./trial install\nqm install --profile Work --add-profile"},
     {"items", "The items of a folder, one line each, or with every property (--full)", qm::defineItemsCommand,
      "qm items Inbox\nqm items \"Sent Items\" --full\nqm --profile Work items Inbox/Projects --json"},
+    {"macro", "The macros of the base project: listed, run, added and edited", qm::defineMacroCommand,
+     "qm macro new Greetings\nqm macro edit\nqm macro list\nqm macro run Greetings.Hello"},
     {"masters", "The master lists of statuses, appointment types, currencies and expenses; entries added and renamed",
      qm::defineMastersCommand,
      "qm masters\nqm masters Currency --add EUR\nqm masters Status --rename Open=Pending\nqm masters Expense --json"},
