@@ -230,13 +230,17 @@ void QuillOrvakIns::writeActivityRows() {
     const std::string type = text("QMApptType");
     const std::string done = runtime::ucase(text("QMActivityDone")) == "YES" ? "Y" : "N";
     const std::string summary = runtime::trim(item->text("Subject"));
-    auto activityFields = [&](dao::Recordset& row) {
+    // The account, contact and opportunity the activity's rows name.
+    auto parties = [&](dao::Recordset& row) {
         row["Accountid"] = accountId;
         row["Account"] = account;
         row["Contactid"] = contactId;
         row["Contact"] = contact;
         row["Opportunityid"] = opportunityId;
         row["Opportunity"] = opportunity;
+    };
+    auto activityFields = [&](dao::Recordset& row) {
+        parties(row);
         row["Date"] = date;
         row["Time"] = time;
         row["TypeofAppt"] = type;
@@ -266,12 +270,7 @@ void QuillOrvakIns::writeActivityRows() {
         row->Close();
     };
     auto historyFields = [&](dao::Recordset& row) {
-        row["Accountid"] = accountId;
-        row["Account"] = account;
-        row["Contactid"] = contactId;
-        row["Contact"] = contact;
-        row["Opportunityid"] = opportunityId;
-        row["Opportunity"] = opportunity;
+        parties(row);
         row["Date"] = date;
         row["Type"] = std::string("ACTIVITY");
         row["CallorType"] = type;

@@ -458,18 +458,23 @@ void QMAppointment::raiseLastActivity(const std::string& table, const std::strin
     row->Close();
 }
 
+// The account, contact and opportunity an activity's rows name.
+void QMAppointment::writeParties(dao::Recordset& row) {
+    row["Accountid"] = accountId_;
+    row["Account"] = account_;
+    row["Contactid"] = contactId_;
+    row["Contact"] = contact_;
+    row["Opportunityid"] = qmOpportunityId();
+    row["Opportunity"] = qmOpportunity();
+}
+
 void QMAppointment::Update() {
     quietly([this] {
         if (QMMode == QMNew) {
             passHarmless([this] {
                 auto row = database().CreateDynaset("Select * from QMActivity where 1 = 2");
                 row->AddNew();
-                (*row)["Accountid"] = accountId_;
-                (*row)["Account"] = account_;
-                (*row)["Contactid"] = contactId_;
-                (*row)["Contact"] = contact_;
-                (*row)["Opportunityid"] = qmOpportunityId();
-                (*row)["Opportunity"] = qmOpportunity();
+                writeParties(*row);
                 (*row)["AuditNumber"] = common::newUniqueCode(&database());
                 (*row)["Date"] = QMDate;
                 (*row)["Time"] = runtime::textOrEmpty(QMTime);
@@ -487,12 +492,7 @@ void QMAppointment::Update() {
             passHarmless([this] {
                 auto row = database().CreateDynaset("Select * from QMAudit where 1 = 2");
                 row->AddNew();
-                (*row)["Accountid"] = accountId_;
-                (*row)["Account"] = account_;
-                (*row)["Contactid"] = contactId_;
-                (*row)["Contact"] = contact_;
-                (*row)["Opportunityid"] = qmOpportunityId();
-                (*row)["Opportunity"] = qmOpportunity();
+                writeParties(*row);
                 (*row)["Date"] = QMDate;
                 (*row)["Entryid"] = runtime::textOrEmpty(QMEntryid);
                 (*row)["Type"] = listText(AppointmentList);

@@ -119,6 +119,7 @@ private:
     void showActivity();
     void writeOpportunity(const std::string& code);
     void raiseLastActivity(const std::string& table, const std::string& key, const std::string& id);
+    void writeParties(dao::Recordset& row);
     dao::Database& database() const;
 
     common::QMQuill quill_{common::Component::ActivityCtl};

@@ -1,6 +1,6 @@
 #include "dialogs/searchdlg/search_engine.h"
 
-#include "dialogs/searchdlg/passing_failures.h"
+#include "common/harmless_failures.h"
 #include "dialogs/searchdlg/search_form.h"
 #include "dialogs/searchdlg/search_state.h"
 #include "platform/runtime/members.h"
@@ -9,6 +9,9 @@
 #include <memory>
 
 namespace searchdlg {
+
+using common::endQuietly;
+using common::passHarmless;
 
 SearchEngine::SearchEngine() = default;
 

@@ -1,8 +1,8 @@
 #include "dialogs/searchdlg/search_form.h"
 
-#include "common/screen_texts.h"
+#include "common/harmless_failures.h"
 #include "common/join_lines.h"
-#include "dialogs/searchdlg/passing_failures.h"
+#include "common/screen_texts.h"
 #include "dialogs/searchdlg/search_query.h"
 #include "dialogs/searchdlg/search_state.h"
 #include "dialogs/searchdlg/search_types.h"
@@ -17,6 +17,9 @@
 
 
 namespace searchdlg {
+
+using common::endQuietly;
+using common::passHarmless;
 
 namespace {
 
