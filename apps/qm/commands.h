@@ -11,6 +11,7 @@ namespace qm {
 
 void defineAccountCommand(CLI::App& command, const GlobalOptions& options);
 void defineActivityCommand(CLI::App& command, const GlobalOptions& options);
+void defineAssociateCommand(CLI::App& command, const GlobalOptions& options);
 void defineCommandBarsCommand(CLI::App& command, const GlobalOptions& options);
 void defineContactCommand(CLI::App& command, const GlobalOptions& options);
 void defineDbCommand(CLI::App& command, const GlobalOptions& options);

@@ -30,6 +30,9 @@ constexpr Command Commands[] = {
      "qm activity add --subject \"Quay visit\" --start \"2002-01-15 10:00\" --account \"O'Neil Ltd\" --contact Ann "
      "--type Visit --expense Taxi --amount 12.50 --currency EUR --done\n"
      "qm activity move \"Quay visit\" --start \"2002-01-16 14:30\""},
+    {"associate", "Files copied or moved into the attachment store for an account or contact by the program associate",
+     qm::defineAssociateCommand,
+     "qm associate contract.pdf --account \"O'Neil Ltd\"\nqm associate scan1.pdf scan2.pdf --contact \"Ann Lee\" --move"},
     {"commandbars", "The command bars the mail client's main window keeps between sessions",
      qm::defineCommandBarsCommand, "qm commandbars"},
     {"contact", "Contacts entered in the contact form of a mail session, tied to their account, and listed",

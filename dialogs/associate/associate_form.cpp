@@ -70,6 +70,13 @@ std::string fileDateTime(const fs::path& file) {
                                                       local.tm_hour, local.tm_min, local.tm_sec));
 }
 
+// A chosen path names a file of this machine's installation ("C:\\Files\\a.doc"), or a file of the
+// host by its absolute path.
+fs::path chosenFile(const std::string& path) {
+    if (path.starts_with('/')) return fs::path(path);
+    return win::installation().resolve(path);
+}
+
 }  // namespace
 
 Associate::Associate(std::string dataDrive, dao::DatabasePtr database)
@@ -160,7 +167,7 @@ void Associate::chooseFile() {
         file_.setText(dialog_.fileName());
         path_ = runtime::trim(dialog_.fileName());
         title_ = dialog_.fileTitle();
-        const fs::path chosen = win::installation().resolve(path_);
+        const fs::path chosen = chosenFile(path_);
         std::error_code failed;
         length_ = fs::is_regular_file(chosen, failed) ? fs::file_size(chosen, failed) : 0;
         date_.setCaption(fileDateTime(chosen));
@@ -226,7 +233,7 @@ void Associate::associateChosen() {
         if (title.empty()) return refuseFile(NoDocument);
         try {
             stored_ = associateFile(*database_, dataDrive_,
-                                {.source = win::installation().resolve(path_),
+                                {.source = chosenFile(path_),
                                  .title = title_,
                                  .length = length_,
                                  .owner = {.contact = contactChosen(),
