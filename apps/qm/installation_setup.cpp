@@ -95,6 +95,27 @@ outlook::FormTemplate activityTemplate() {
     return formTemplate("IPM.Appointment", {std::string(common::form::ActivityPage), {}});
 }
 
+// The add-in starts the file association program as data drive + "\\associate.exe": there a
+// launcher runs the program built beside qm on this installation's root.
+constexpr const char* AssociateProgram = "\\associate.exe";
+
+std::string shellQuoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+void writeProgramLauncher(const win::Installation& installation) {
+    std::error_code failed;
+    const fs::path beside = fs::read_symlink("/proc/self/exe", failed).parent_path() / "associate";
+    const std::string file = std::string(installed::DataDrive) + AssociateProgram;
+    writeTextFile(installation, file,
+                  "#!/bin/sh\nQUILLMARK_ROOT=" + shellQuoted(fs::absolute(installation.root()).string()) +
+                      " exec " + shellQuoted(beside.string()) + " \"$@\"\n");
+    fs::permissions(installation.resolve(file), fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                    fs::perm_options::add, failed);
+}
+
 std::string page(std::string_view title, std::string_view body) {
     return "<!DOCTYPE html>\r\n<html><head><meta charset=\"utf-8\"><title>" + std::string(title) +
            "</title></head>\r\n<body><h1>" + std::string(title) + "</h1>\r\n" + std::string(body) +
@@ -168,6 +189,9 @@ std::vector<std::string> setUpInstallation(const win::Installation& installation
         writeTextFile(installation, file, home);
         written.push_back(file);
     }
+
+    writeProgramLauncher(installation);
+    written.push_back(std::string(installed::DataDrive) + AssociateProgram);
 
     makeMessageStore(profile);
     outlook::setDefaultProfile(profile);
