@@ -9,6 +9,7 @@
 #include "platform/runtime/convert.h"
 #include "platform/runtime/error.h"
 #include "platform/ui/buttons.h"
+#include "platform/ui/flex_grid.h"
 #include "platform/ui/form.h"
 #include "platform/ui/list_controls.h"
 #include "platform/ui/static_controls.h"
@@ -35,7 +36,8 @@ protected:
         install();
         database = openDatabase();
         database->Execute("insert into QMACCOUNT (AccountId, Account, IsSynchronised) values ('500', 'O''Neil Ltd', '1')");
-        database->Execute("insert into QMCONTACT (ContactId, Contact, IsSynchronised) values ('600', 'Ann Lee', '1')");
+        database->Execute("insert into QMCONTACT (ContactId, Contact, FirstName, LastName, IsSynchronised) "
+                          "values ('600', 'Ann Lee', 'Ann', 'Lee', '1')");
     }
     dao::DatabasePtr openDatabase() {
         return dao::OpenDatabase(installation.path("D:\\Data\\Quillmark.MDB"), false, false,
@@ -172,6 +174,27 @@ TEST_F(AssociateTest, TwoFilesOfOneNameAreStoredAsNameAndName_1WithARowEach) {
                   "Document|||Ann Lee|600|price list.pdf|5|31/12/2001|31/12/2001|14:05:09"}));
     EXPECT_EQ(rows("select count(*) from QMAUDIT A, QMATTACHMENT T where A.entryid = T.EntryId"),
               std::vector<std::string>{"2"});
+}
+
+TEST_F(AssociateTest, TheAdvancedSearchPicksTheRecordOfTheChosenTypeAndAnotherTypeEmptiesThePick) {
+    const auto result = run([&](ui::Form& w) {
+        pick(w, "Account", "O'Neil Ltd");
+        auto& picker = w.get<namectl::QMName>("Srch__Txt");
+        EXPECT_EQ(runtime::textOrEmpty(picker.QMId), "500");
+        w.get<ui::ComboBox>("Type__Com").choose("Contact");
+        EXPECT_EQ(runtime::textOrEmpty(picker.QMId), "");
+        EXPECT_EQ(picker.nameBox().text(), "");
+        desktop.user().expectWindow("Search Contacts", [](ui::Form& search) {
+            search.get<ui::MSFlexGrid>("Sear__Grd").doubleClickCell(1, 2);
+        });
+        w.get<ui::CommandButton>("Adsr__Cmd").click();
+        EXPECT_EQ(picker.nameBox().text(), "Ann Lee");
+        choose(w, source("letter.txt"));
+        ok(w);
+    });
+    ASSERT_TRUE(result.stored) << result.failure;
+    EXPECT_EQ(rows("select Contact, Contactid, Account, Summary from QMAUDIT"),
+              std::vector<std::string>{"Ann Lee|600||letter.txt"});
 }
 
 TEST_F(AssociateTest, AnUnsafeFileNameIsStoredUnderAPlainNameInsideTheStore) {
