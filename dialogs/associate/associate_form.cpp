@@ -8,6 +8,7 @@
 #include "dialogs/searchdlg/search_types.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/datetime.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/registry.h"
 #include "platform/runtime/text.h"
 #include "platform/ui/buttons.h"
@@ -232,14 +233,15 @@ void Associate::associateChosen() {
         if (title == "ASSOCIATE.EXE" || title == "ASSOCIATE") return refuseFile(OwnProgram);
         if (title.empty()) return refuseFile(NoDocument);
         try {
+            if (!database_) runtime::raise(runtime::err::ObjectNotSet, "The database is not open.");
             stored_ = associateFile(*database_, dataDrive_,
-                                {.source = chosenFile(path_),
-                                 .title = title_,
-                                 .length = length_,
-                                 .owner = {.contact = contactChosen(),
-                                           .id = runtime::textOrEmpty(picker_.QMId),
-                                           .name = picker_.qmName()},
-                                 .move = move_.value()});
+                                    {.source = chosenFile(path_),
+                                     .title = title_,
+                                     .length = length_,
+                                     .owner = {.contact = contactChosen(),
+                                               .id = runtime::textOrEmpty(picker_.QMId),
+                                               .name = picker_.qmName()},
+                                     .move = move_.value()});
         } catch (const runtime::RuntimeError& error) {
             failure_ = error.description();
             throw;
