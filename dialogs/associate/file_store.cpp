@@ -42,18 +42,6 @@ std::size_t characterLength(unsigned char lead) {
     runtime::raise(runtime::err::PathFileAccess, what + ": " + std::strerror(errno) + ".");
 }
 
-// Creates the file, empty, unless a file of that name is there already, so that no other writer
-// stores under the name meanwhile.
-bool claim(const fs::path& file, const std::string& windowsPath) {
-    const int descriptor = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (descriptor >= 0) {
-        ::close(descriptor);
-        return true;
-    }
-    if (errno == EEXIST) return false;
-    failed("Cannot create " + windowsPath);
-}
-
 // The source's bytes in a new temporary file of the folder, flushed to disk.
 fs::path copyBeside(const fs::path& source, const fs::path& folder) {
     const int from = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
@@ -171,13 +159,9 @@ StoredFile associateFile(dao::Database& database, const std::string& dataDrive, 
     fs::path file;
     std::string storeName, code;
     try {
-        for (int n = 0; storeName.empty(); ++n) {
-            const std::string name = common::storeCandidateName(plain, n);
-            const fs::path candidate = win::installation().resolve(folder + name);
-            if (fs::exists(candidate, ignored) || !claim(candidate, folder + name)) continue;
-            file = candidate;
-            storeName = name;
-        }
+        const auto claimed = common::claimStoreName(folder, plain);
+        file = claimed.file;
+        storeName = claimed.name;
         if (::rename(temporary.c_str(), file.c_str()) != 0) failed("Cannot store " + folder + storeName);
         syncFolder(hostFolder);
         code = common::newUniqueCode(&database);
