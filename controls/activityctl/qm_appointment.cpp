@@ -468,6 +468,18 @@ void QMAppointment::writeParties(dao::Recordset& row) {
     row["Opportunity"] = qmOpportunity();
 }
 
+// When, what kind, what it cost and how it stands: what a first save and a later one both write.
+void QMAppointment::writeFigures(dao::Recordset& row) {
+    row["Date"] = QMDate;
+    row["Time"] = runtime::textOrEmpty(QMTime);
+    row["TypeofAppt"] = listText(AppointmentList);
+    row["ExpenseType"] = listText(ExpenseList);
+    row["Currency"] = listText(CurrencyList);
+    row["Amount"] = qmAmount();
+    row["Status"] = listText(StatusList);
+    row["Createdon"] = win::today();
+}
+
 void QMAppointment::Update() {
     quietly([this] {
         if (QMMode == QMNew) {
@@ -476,15 +488,8 @@ void QMAppointment::Update() {
                 row->AddNew();
                 writeParties(*row);
                 (*row)["AuditNumber"] = common::newUniqueCode(&database());
-                (*row)["Date"] = QMDate;
-                (*row)["Time"] = runtime::textOrEmpty(QMTime);
                 (*row)["Entryid"] = runtime::textOrEmpty(QMEntryid);
-                (*row)["TypeofAppt"] = listText(AppointmentList);
-                (*row)["ExpenseType"] = listText(ExpenseList);
-                (*row)["Currency"] = listText(CurrencyList);
-                (*row)["Amount"] = qmAmount();
-                (*row)["Status"] = listText(StatusList);
-                (*row)["Createdon"] = win::today();
+                writeFigures(*row);
                 row->Update();
                 row->Close();
             });
@@ -510,14 +515,7 @@ void QMAppointment::Update() {
                 if (row->Eof()) return;
                 opportunity = text(*row, "Opportunityid");
                 row->Edit();
-                (*row)["Date"] = QMDate;
-                (*row)["Time"] = runtime::textOrEmpty(QMTime);
-                (*row)["TypeofAppt"] = listText(AppointmentList);
-                (*row)["ExpenseType"] = listText(ExpenseList);
-                (*row)["Currency"] = listText(CurrencyList);
-                (*row)["Amount"] = qmAmount();
-                (*row)["Status"] = listText(StatusList);
-                (*row)["Createdon"] = win::today();
+                writeFigures(*row);
                 row->Update();
                 row->Close();
             });

@@ -120,6 +120,7 @@ private:
     void writeOpportunity(const std::string& code);
     void raiseLastActivity(const std::string& table, const std::string& key, const std::string& id);
     void writeParties(dao::Recordset& row);
+    void writeFigures(dao::Recordset& row);
     dao::Database& database() const;
 
     common::QMQuill quill_{common::Component::ActivityCtl};
