@@ -18,11 +18,13 @@ LogSyncer::~LogSyncer() {
 }
 
 void LogSyncer::request() {
+    bool wake = false;
     {
         std::lock_guard lock(mutex_);
         ++requested_;
+        wake = idle_;
     }
-    changed_.notify_all();
+    if (wake) changed_.notify_all();
 }
 
 bool LogSyncer::wait() {
@@ -39,8 +41,15 @@ bool LogSyncer::failed() {
 
 void LogSyncer::run() {
     std::unique_lock lock(mutex_);
+    const auto due = [this] { return requested_ > served_ || stopping_; };
     for (;;) {
-        changed_.wait(lock, [this] { return requested_ > served_ || stopping_; });
+        // While commits come one after another, a short nap finds the next one without the
+        // committing thread paying to wake this one; only after the nap does it need waking.
+        if (!changed_.wait_for(lock, Nap, due)) {
+            idle_ = true;
+            changed_.wait(lock, due);
+            idle_ = false;
+        }
         if (requested_ == served_) return;  // stopping, nothing left
         const std::uint64_t serving = requested_;
         lock.unlock();

@@ -2,6 +2,7 @@
 // Puts a file's write-ahead log on the disk on a thread of its own, each time it is asked, so
 // that the wait for the disk overlaps the work that follows a commit.
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -30,6 +31,8 @@ private:
     void run();
     bool sync();
 
+    static constexpr std::chrono::milliseconds Nap{2};
+
     std::string path_;
     int log_ = -1;  // its own descriptor: syncing one syncs the file, and the engine's stays its own
     std::mutex mutex_;
@@ -38,6 +41,7 @@ private:
     std::uint64_t served_ = 0;
     bool failed_ = false;
     bool stopping_ = false;
+    bool idle_ = false;  // asleep until woken, past its nap
     std::thread thread_;  // last: it starts once the rest is ready
 };
 
