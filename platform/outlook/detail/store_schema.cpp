@@ -13,7 +13,7 @@ namespace outlook::detail {
 
 namespace {
 
-constexpr int CurrentVersion = 3;
+constexpr int CurrentVersion = 4;
 
 // Every statement may run on a file that already has the table: a version 1 file has the
 // session's tables only if a session used them.
@@ -141,6 +141,17 @@ CREATE UNIQUE INDEX item_props_by_item ON item_props(item_id, scope, name_key);
 CREATE INDEX item_props_by_key ON item_props(scope, name_key, key) WHERE key IS NOT NULL;
 )sql";
 
+// The journal of changes without the engine's sequence table, which every save wrote a page of. A
+// number is still never given twice: rows go only by pruning, which keeps the newest.
+constexpr std::string_view JournalTable = R"sql(
+CREATE TABLE changes (
+    seq INTEGER PRIMARY KEY,
+    origin TEXT NOT NULL,
+    folder_id INTEGER NOT NULL,
+    item_id INTEGER NOT NULL,
+    kind INTEGER NOT NULL);
+)sql";
+
 // The session made its own tables when it first needed them.
 void addSessionTables(Connection& db) { db.execute(SessionTables); }
 
@@ -156,9 +167,22 @@ void giveItemPropertiesRowIds(Connection& db) {
                "DROP TABLE item_props_without_rowids");
 }
 
+void journalWithoutSequence(Connection& db) {
+    db.execute("ALTER TABLE changes RENAME TO changes_with_sequence");
+    db.execute(JournalTable);
+    db.execute("INSERT INTO changes SELECT seq, origin, folder_id, item_id, kind FROM changes_with_sequence; "
+               "DROP TABLE changes_with_sequence");
+}
+
 // The step that brings a file of version N to N + 1 is upgrades[N - 1].
 using Upgrade = void (*)(Connection&);
-constexpr std::array<Upgrade, CurrentVersion - 1> upgrades{addSessionTables, giveItemPropertiesRowIds};
+constexpr std::array<Upgrade, CurrentVersion - 1> upgrades{addSessionTables, giveItemPropertiesRowIds,
+                                                           journalWithoutSequence};
+
+// The version a new file is first made as; the steps after it make it current, as they do an
+// older file, so that new and upgraded files have one shape (the engine's sequence table, which
+// cannot be dropped, included).
+constexpr int CreatedVersion = 3;
 
 constexpr std::string_view VersionKey = "schema";
 
@@ -192,6 +216,7 @@ SchemaOutcome prepareSchema(Connection& db, const std::filesystem::path& file) {
         db.execute(MessageTables);
         db.execute(ItemPropertyTable);
         db.execute(SessionTables);
+        for (int step = CreatedVersion; step < CurrentVersion; ++step) upgrades[static_cast<std::size_t>(step - 1)](db);
         recordVersion(db);
         return SchemaOutcome::Created;
     }

@@ -186,7 +186,43 @@ TEST_F(StoreTest, AnOlderStoreIsBroughtToTheRowsOfTodayWhenOpened) {
     EXPECT_TRUE(key.isNull(1));
     detail::Statement version = db.prepare("SELECT value FROM store_info WHERE key = 'schema'");
     ASSERT_TRUE(version.step());
-    EXPECT_EQ(version.text(0), "3");
+    EXPECT_EQ(version.text(0), "4");
+}
+
+// A store whose journal of changes kept its numbers in the engine's sequence table: opened, the
+// journal keeps its rows, and the next change is numbered after the last one, so that a session
+// that saw that one sees this one.
+TEST_F(StoreTest, TheJournalOfAnOlderStoreKeepsItsNumbersWhenUpgraded) {
+    savedMail("first");
+    savedMail("second");
+    const auto file = Namespace::storeFileOf("Test");
+    const auto lastChange = [&file] {
+        detail::Connection db(file);
+        detail::Statement last = db.prepare("SELECT max(seq), count(*) FROM changes");
+        last.step();
+        return std::pair{last.integer(0), last.integer(1)};
+    };
+    const auto [lastBefore, rowsBefore] = lastChange();
+    {
+        detail::Connection db(file);
+        db.execute(
+            "ALTER TABLE changes RENAME TO new_changes; "
+            "CREATE TABLE changes (seq INTEGER PRIMARY KEY AUTOINCREMENT, origin TEXT NOT NULL, "
+            "folder_id INTEGER NOT NULL, item_id INTEGER NOT NULL, kind INTEGER NOT NULL); "
+            "INSERT INTO changes SELECT * FROM new_changes; DROP TABLE new_changes; "
+            "UPDATE store_info SET value = '3' WHERE key = 'schema'");
+    }
+    auto other = reopen();
+    EXPECT_EQ(lastChange(), std::pair(lastBefore, rowsBefore));
+    ItemPtr third = other->getDefaultFolder(DefaultFolder::Inbox)->items()->add();
+    third->set("Subject", "third");
+    third->save();
+    EXPECT_GT(lastChange().first, lastBefore);
+
+    detail::Connection db(file);
+    detail::Statement journal = db.prepare("SELECT sql FROM sqlite_master WHERE name = 'changes'");
+    ASSERT_TRUE(journal.step());
+    EXPECT_EQ(journal.text(0).find("AUTOINCREMENT"), std::string::npos) << journal.text(0);
 }
 
 // A save writes only what changed since the item was read or saved; whatever changed, the item
