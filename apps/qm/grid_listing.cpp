@@ -41,11 +41,11 @@ void printTable(std::ostream& out, const GridTable& table, std::string_view shri
     for (const auto& line : tableLines(columns, rows, lineWidth())) out << line << "\n";
 }
 
-nlohmann::ordered_json jsonRows(const GridTable& table) {
+nlohmann::ordered_json jsonRows(const GridTable& table, const char* idKey) {
     auto list = nlohmann::ordered_json::array();
     for (std::size_t i = 0; i < table.rows.size(); ++i) {
         nlohmann::ordered_json entry;
-        entry["ID"] = table.ids[i];
+        entry[idKey] = table.ids[i];
         for (std::size_t col = 0; col < table.headers.size(); ++col) entry[table.headers[col]] = table.rows[i][col];
         list.push_back(std::move(entry));
     }

@@ -28,6 +28,7 @@ GridTable gridTable(const ui::MSFlexGrid& grid, int headerRow, int firstRow, int
 // The table with the column of that header giving way on a narrow terminal.
 void printTable(std::ostream& out, const GridTable& table, std::string_view shrinking);
 
-nlohmann::ordered_json jsonRows(const GridTable& table);
+// Column 0 under `idKey`: the opportunity lists keep the notes there.
+nlohmann::ordered_json jsonRows(const GridTable& table, const char* idKey = "ID");
 
 }  // namespace qm

@@ -85,7 +85,8 @@ void runHistory(const HistoryRequest& request, const GlobalOptions& options) {
     host.unload();
 
     if (request.json) {
-        nlohmann::ordered_json out = jsonRows(rows);
+        const char* idKey = request.list == "opportunities" ? "Notes" : "ID";
+        nlohmann::ordered_json out = jsonRows(rows, idKey);
         if (request.list == "all") out = {{"history", jsonRows(rows)}, {"documents", jsonRows(documents)}};
         std::cout << out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
         return;
