@@ -54,6 +54,17 @@ void quietly(const std::function<void()>& work) { runtime::skipErrors(work); }
 
 }  // namespace
 
+std::string ErrorTexts::Item(int position) const {
+    if (position < 1 || position > Count()) runtime::raise(runtime::err::SubscriptOutOfRange);
+    return (*errors_)[static_cast<std::size_t>(position - 1)].*part_;
+}
+
+const runtime::MemberTable& ErrorTexts::memberTable() const {
+    static const runtime::MemberTable table =
+        runtime::Members<ErrorTexts>().method("Item", &ErrorTexts::Item).property("Count", &ErrorTexts::Count);
+    return table;
+}
+
 RecordSet::RecordSet(const RecordKind& kind, DatabaseSource database)
     : kind_(kind),
       database_(std::move(database)),
@@ -65,7 +76,7 @@ RecordSet::RecordSet(const RecordKind& kind, DatabaseSource database)
 }
 
 void RecordSet::report(std::string code, std::string description) {
-    errors_.push_back({.code = std::move(code), .description = std::move(description), .source = ErrorSourceName});
+    errors_->push_back({.code = std::move(code), .description = std::move(description), .source = ErrorSourceName});
 }
 
 void RecordSet::readDefinitions() {
@@ -256,6 +267,9 @@ const runtime::MemberTable& RecordSet::memberTable() const {
     using Self = RecordSet;
     static const runtime::MemberTable table =
         runtime::Members<Self>()
+            .property("ErrorCode", [](Self& s) { return runtime::ObjectPtr(s.ErrorCode()); })
+            .property("ErrorDescription", [](Self& s) { return runtime::ObjectPtr(s.ErrorDescription()); })
+            .property("ErrorSource", [](Self& s) { return runtime::ObjectPtr(s.ErrorSource()); })
             .property("Mode", &Self::Mode, [](Self& s, const Variant& v) { s.Mode = runtime::textOrEmpty(v); })
             .property("Salesperson", &Self::Salesperson, [](Self& s, const Variant& v) { s.Salesperson = v; })
             .property("UserDefField", [](Self& s) { return runtime::ObjectPtr(s.UserDefField()); })

@@ -11,6 +11,7 @@
 #include "platform/runtime/object.h"
 #include "platform/runtime/variant.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <memory>
@@ -42,6 +43,24 @@ struct ReportedError {
     std::string code, description, source;
 };
 
+// ErrorCode, ErrorDescription or ErrorSource: one part of every reported error, in order.
+class ErrorTexts : public runtime::Object {
+public:
+    ErrorTexts(std::shared_ptr<const std::vector<ReportedError>> errors, std::string ReportedError::*part)
+        : errors_(std::move(errors)), part_(part) {}
+    std::string typeName() const override { return "Collection"; }
+    // Counted from 1; another position raises 9.
+    std::string Item(int position) const;
+    std::int32_t Count() const { return static_cast<std::int32_t>(errors_->size()); }
+
+protected:
+    const runtime::MemberTable& memberTable() const override;
+
+private:
+    std::shared_ptr<const std::vector<ReportedError>> errors_;
+    std::string ReportedError::*part_;
+};
+
 class RecordSet : public runtime::Object {
 public:
     using DatabaseSource = std::function<dao::DatabasePtr()>;
@@ -50,7 +69,10 @@ public:
     std::string Mode;
     runtime::Variant Salesperson;
 
-    const std::vector<ReportedError>& errors() const { return errors_; }
+    const std::vector<ReportedError>& errors() const { return *errors_; }
+    const std::shared_ptr<ErrorTexts>& ErrorCode() const { return errorCode_; }
+    const std::shared_ptr<ErrorTexts>& ErrorDescription() const { return errorDescription_; }
+    const std::shared_ptr<ErrorTexts>& ErrorSource() const { return errorSource_; }
     const OVoutlUserDefFldsPtr& UserDefField() const { return userDefField_; }
 
     void ChooseFields(const std::string& dispFields);
@@ -90,7 +112,10 @@ private:
     DatabaseSource database_;
     MediatorPtr definitions_, check_, data_;
     std::string columnList_, nameList_;
-    std::vector<ReportedError> errors_;
+    std::shared_ptr<std::vector<ReportedError>> errors_ = std::make_shared<std::vector<ReportedError>>();
+    std::shared_ptr<ErrorTexts> errorCode_ = std::make_shared<ErrorTexts>(errors_, &ReportedError::code);
+    std::shared_ptr<ErrorTexts> errorDescription_ = std::make_shared<ErrorTexts>(errors_, &ReportedError::description);
+    std::shared_ptr<ErrorTexts> errorSource_ = std::make_shared<ErrorTexts>(errors_, &ReportedError::source);
     OVoutlUserDefFldsPtr userDefField_ = std::make_shared<OVoutlUserDefFlds>();
     std::vector<runtime::Variant> values_;
     std::string statement_;

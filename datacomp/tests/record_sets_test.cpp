@@ -104,6 +104,10 @@ TEST_F(RecordSets, UnknownFieldsAreSkippedOnlyUnknownOnesAndFilteringFirstAreRep
                                                           "1005 Invalid Field in ChooseFields /VIZIDAVIVA"}));
     accounts->Filter();
     EXPECT_EQ(codes(*accounts).size(), 3u) << "no chosen field: filtering reports 1004 again";
+    std::vector<runtime::Variant> second{runtime::Variant(std::int64_t{2})};
+    EXPECT_EQ(accounts->getProperty("ErrorDescription").asObject()->invoke("Item", second).asString(),
+              "Invalid Field in ChooseFields ");
+    EXPECT_EQ(runtime::toLong(accounts->getProperty("ErrorSource").asObject()->getProperty("Count")), 3);
     EXPECT_EQ(accounts->field("Account").asString(), "Alder Ltd") << "the result before stays";
 }
 

@@ -157,5 +157,15 @@ TEST_F(AccountSummary, TheOpportunityViewTotalsAStatusInTheDateRangeAboveTheProb
     EXPECT_EQ(summary.listGrid().grid().textMatrix(1, 2), "O3001") << "by expected date";
 }
 
+TEST_F(AccountSummary, TheListGridsHeightKeepsToWholeRowsUnlessItIsAWholeMultipleAlready) {
+    const struct {
+        double controlHeight, gridHeight;
+    } cases[] = {{5000 + 2400, 2400}, {5000 + 2500, 10 * 240 - 70}, {4000, 0}};
+    for (const auto& c : cases) {
+        summary.move(0, 0, 8268, c.controlHeight);
+        EXPECT_EQ(summary.listGrid().height(), c.gridHeight) << c.controlHeight;
+    }
+}
+
 }  // namespace
 }  // namespace accountctl
