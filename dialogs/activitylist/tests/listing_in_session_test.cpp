@@ -8,6 +8,7 @@
 #include "platform/outlook/actions.h"
 #include "platform/outlook/item.h"
 #include "platform/outlook/session/application.h"
+#include "platform/outlook/session/explorer.h"
 #include "platform/outlook/session/inspector.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/message_box.h"
@@ -49,6 +50,27 @@ TEST_F(ListingInSession, TheCustomActionListsTheAccountsMailAndEnterOnItsRowOpen
                       .buttons = ui::vbOKOnly});
     grid.doubleClickCell(1, 2);
     EXPECT_EQ(grid.textMatrix(1, 3), "Order for May") << "the list is read from the database alone";
+}
+
+TEST_F(ListingInSession, TheCustomActionOfARecordSelectedInItsFolderOpensItsListingToo) {
+    const struct {
+        std::string folder, action, caption;
+    } cases[] = {
+        {"Quillmark Accounts", "Activities on Account", "Activities for O'Neil Ltd"},
+        {"Contacts", "Activities on Contact", "Activities for Ann Lee"},
+    };
+    const auto account = enterAccount("O'Neil Ltd");
+    const auto contact = enterContact("Ann", "Lee", "O'Neil Ltd");
+    for (const auto& c : cases) {
+        resetSharedState();
+        const auto item = c.folder == "Contacts" ? contact : account;
+        ASSERT_TRUE(session().switchFolder(c.folder == "Contacts" ? contacts() : accounts()));
+        session().select({item});
+        const auto selected = session().mainWindow()->selection()->item(1);
+        EXPECT_FALSE(selected->actions()->find(c.action)->execute()) << c.action;
+        ASSERT_NE(listingWindow(), nullptr) << c.action;
+        EXPECT_EQ(listingWindow()->caption(), c.caption);
+    }
 }
 
 }  // namespace
