@@ -121,7 +121,9 @@ TEST_F(ActivityListing, ASecondDisplayBringsTheOpenWindowForwardWithItsListWhile
     QMActivityList reader;
     EXPECT_EQ(reader.QMName(), "Ann Lee");
     EXPECT_EQ(reader.QMContactID(), "2001");
-    window().unload();
+    window().searchButton().setFocus();
+    window().searchButton().pressKey(ui::vbKeyEscape);
+    EXPECT_FALSE(window().isLoaded()) << "Esc on the search button closes the window";
     display(Contact, "Ann Lee", "2001");
     EXPECT_EQ(window().caption(), "Activities for Ann Lee");
     EXPECT_EQ(listed(), (std::vector<std::string>{"Visit"}));
