@@ -5,6 +5,7 @@
 #include "addin/quill_orvak_class.h"
 #include "addin/startup_forms.h"
 
+#include "platform/outlook/actions.h"
 #include "platform/outlook/folder.h"
 #include "platform/outlook/item.h"
 #include "platform/outlook/session/application.h"
@@ -143,6 +144,13 @@ void QuillExplWrap::watchAccount(const outlook::ItemPtr& item) {
     AccountItemCode__ = userText(*item, AccountCodeProperty);
     AccountItemName__ = userText(*item, AccountNameProperty);
     addInState().currentAccountCode = AccountItemCode__;
+    // Its custom action from the folder view, as from its window: the listing, and no new item.
+    itemEvents_.push_back(item->CustomAction.connect([this](const outlook::ActionPtr& action, const outlook::ItemPtr&,
+                                                            bool& cancel) {
+        if (!action || !runtime::equalsNoCase(action->name, AccountActionName)) return;
+        skipErrors([&] { main_.showActivities(0, AccountItemName__, AccountItemCode__, ""); });
+        cancel = true;
+    }));
     itemEvents_.push_back(item->PropertyChange.connect([this](const std::string&) {
         if (PreviousAccountItemCode__ != AccountItemCode__) PreviousAccountItemCode__ = AccountItemCode__;
     }));
@@ -177,6 +185,12 @@ void QuillExplWrap::watchContact(const outlook::ItemPtr& item) {
     ContactAccountItemCode__ = userText(*item, AccountCodeProperty);
     ContactAccountItemName__ = userText(*item, AccountNameProperty);
     addInState().currentContactCode = ContactItemCode__;
+    itemEvents_.push_back(item->CustomAction.connect([this](const outlook::ActionPtr& action, const outlook::ItemPtr&,
+                                                            bool& cancel) {
+        if (!action || !runtime::equalsNoCase(action->name, ContactActionName)) return;
+        skipErrors([&] { main_.showActivities(1, contact_->text("FullName"), "", ContactItemCode__); });
+        cancel = true;
+    }));
     itemEvents_.push_back(item->PropertyChange.connect([this](const std::string&) {
         if (contactStandsAside() || ContactItemCode__.empty()) return;
         PreviousContactItemCode__ = ContactItemCode__;

@@ -5,6 +5,7 @@
 #include "apps/qm/directory_listing.h"
 #include "apps/qm/mail_session.h"
 #include "apps/qm/printable/printable.h"
+#include "apps/qm/record_summary.h"
 #include "apps/qm/required_installation.h"
 
 #include "platform/outlook/item.h"
@@ -112,6 +113,14 @@ void runList(const AccountRequest& request, const GlobalOptions& options) {
                  "account", "accounts", request.json);
 }
 
+// The account summary control in a session of the mail client, where the notes of its item are.
+void runShow(const AccountRequest& request, const GlobalOptions& options) {
+    inMailSession(options, request.session, [&](OutlookActionContext& session) {
+        makeSummaryClassesCreatable();
+        printAccountSummary(session.out, request.name, request.json);
+    });
+}
+
 void sessionOptions(CLI::App& command, MailSessionRequest& session) {
     command.add_flag("--yes", session.yes, "Answer every question Yes (else OK)");
     command.add_option("--answer", session.answers, "Answer the question holding TEXT with BUTTON (TEXT=BUTTON)");
@@ -150,6 +159,13 @@ void defineAccountCommand(CLI::App& command, const GlobalOptions& options) {
     auto* list = command.add_subcommand("list", "The accounts, by name");
     list->add_flag("--json", request->json, "One JSON array with an object per account");
     list->callback([request, &options] { runList(*request, options); });
+
+    auto* show = command.add_subcommand(
+        "show", "One account's summary: its fields, contacts, opportunities with their totals and latest history");
+    show->add_option("NAME", request->name, "The account, found as the name picker finds it")->required();
+    show->add_flag("--json", request->json, "One JSON object with every column");
+    sessionOptions(*show, request->session);
+    show->callback([request, &options] { runShow(*request, options); });
 }
 
 }  // namespace qm

@@ -6,6 +6,7 @@
 #include "apps/qm/mail_marks.h"
 #include "apps/qm/outlook_actions.h"
 #include "controls/activityctl/qm_appointment.h"
+#include "dialogs/activitylist/qm_activity_list.h"
 #include "controls/contentryctl/qm_outl_cont_entry.h"
 #include "controls/namectl/qm_name.h"
 #include "dialogs/masterdlg/qm_master.h"
@@ -35,6 +36,7 @@ void makeSessionClassesCreatable(const std::string& profile) {
     activityctl::registerAppointmentClass();
     opportunitydlg::registerOpportunityClass();
     masterdlg::registerMasterClass();
+    activitylist::registerActivityListClass();
 }
 
 void synchronise(OutlookActionContext& context, const OutlookActionArgs&) {

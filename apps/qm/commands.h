@@ -18,6 +18,7 @@ void defineDbCommand(CLI::App& command, const GlobalOptions& options);
 void defineDemoCommand(CLI::App& command, const GlobalOptions& options);
 void defineFoldersCommand(CLI::App& command, const GlobalOptions& options);
 void defineHelpCommand(CLI::App& command, const GlobalOptions& options);
+void defineHistoryCommand(CLI::App& command, const GlobalOptions& options);
 void defineImportCommand(CLI::App& command, const GlobalOptions& options);
 void defineInstallCommand(CLI::App& command, const GlobalOptions& options);
 void defineItemsCommand(CLI::App& command, const GlobalOptions& options);

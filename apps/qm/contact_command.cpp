@@ -5,6 +5,7 @@
 #include "apps/qm/directory_listing.h"
 #include "apps/qm/mail_session.h"
 #include "apps/qm/printable/printable.h"
+#include "apps/qm/record_summary.h"
 #include "apps/qm/required_installation.h"
 #include "apps/qm/search_window_users.h"
 
@@ -141,6 +142,14 @@ void runList(const ContactRequest& request, const GlobalOptions& options) {
                  "contact", "contacts", request.json);
 }
 
+// The account summary control's contact view in a session of the mail client.
+void runShow(const ContactRequest& request, const GlobalOptions& options) {
+    inMailSession(options, request.session, [&](OutlookActionContext& session) {
+        makeSummaryClassesCreatable();
+        printContactSummary(session.out, request.name, request.json);
+    });
+}
+
 }  // namespace
 
 void defineContactCommand(CLI::App& command, const GlobalOptions& options) {
@@ -167,6 +176,14 @@ void defineContactCommand(CLI::App& command, const GlobalOptions& options) {
     list->add_flag("--json", request->json, "One JSON array with an object per contact");
     list->add_option("--answer", request->session.answers, "Pick in a search window that opens for --account: TEXT=ROW");
     list->callback([request, &options] { runList(*request, options); });
+
+    auto* show = command.add_subcommand("show", "One contact's summary: its fields and latest history");
+    show->add_option("NAME", request->name, "The contact, found as the name picker finds it")->required();
+    show->add_flag("--json", request->json, "One JSON object with every column");
+    show->add_flag("--yes", request->session.yes, "Answer every question Yes (else OK)");
+    show->add_option("--answer", request->session.answers,
+                     "Answer a question or pick in a search window: TEXT=BUTTON or TEXT=ROW");
+    show->callback([request, &options] { runShow(*request, options); });
 }
 
 }  // namespace qm

@@ -9,8 +9,10 @@
 #include "apps/qm/mail_marks.h"
 #include "apps/qm/outlook_actions.h"
 #include "apps/qm/printable/printable.h"
+#include "apps/qm/record_summary.h"
 
 #include "db/password.h"
+#include "db/sql_text.h"
 #include "db/tables.h"
 #include "platform/dao/dao.h"
 #include "platform/outlook/folder.h"
@@ -228,6 +230,34 @@ void summarise(const win::Installation& installation) {
     database->Close();
 }
 
+// The account with the most history, as qm account show shows it.
+void showBusiestAccount(const win::Installation& installation, const std::string& profile) {
+    std::string busiest;
+    long most = -1;
+    {
+        auto database = dao::OpenDatabase(installation.resolve(installed::database()), false, true,
+                                          db::connectText(db::databasePassword()));
+        auto accounts = database->CreateSnapshot("select AccountId, Account from QMACCOUNT where IsSynchronised = '1' "
+                                                 "order by Account");
+        for (; !accounts->Eof(); accounts->MoveNext()) {
+            auto count = database->CreateSnapshot("select count(*) from QMAUDIT where AccountID = " +
+                                                  db::sqlText(runtime::textOrEmpty(accounts->Fields()[0].Value())));
+            const long rows = runtime::toLong(count->Fields()[0].Value());
+            if (rows > most) {
+                most = rows;
+                busiest = runtime::textOrEmpty(accounts->Fields()[1].Value());
+            }
+        }
+        database->Close();
+    }
+    if (busiest.empty()) return;
+    std::cout << "The busiest account, as qm account show \"" << printable(busiest) << "\" shows it:\n";
+    inSession(profile, [&](outlook::SessionUser&) {
+        makeSummaryClassesCreatable();
+        printAccountSummary(std::cout, busiest, false);
+    });
+}
+
 void showLogs(const win::Installation& installation) {
     std::vector<std::string> logs;
     for (char drive : {'C', 'D'}) {
@@ -261,6 +291,7 @@ void runDemo(const GlobalOptions& options) {
     tellMailMarks(profile);
     summarise(installation);
     showLogs(installation);
+    showBusiestAccount(installation, profile);
     std::cout << "Look around with: qm --root " << installation.root().string() << " items Inbox\n";
 }
 

@@ -45,6 +45,10 @@ constexpr Command Commands[] = {
      qm::defineFoldersCommand, "qm folders\nqm --profile Work folders --json"},
     {"help", "Show the commands and options, or the help of one command", qm::defineHelpCommand,
      "qm help\nqm help import mail"},
+    {"history", "The history of an account or contact, newest first, as the list grid shows it: all, or one kind",
+     qm::defineHistoryCommand,
+     "qm history --account \"O'Neil Ltd\"\nqm history --contact \"Ann Lee\" --list documents\n"
+     "qm history --account \"O'Neil Ltd\" --list opportunities --json"},
     {"import", "Bring mail, contacts or items into the message store", qm::defineImportCommand,
      "qm import mail ~/Mail/archive.mbox\nqm import mail ~/Maildir --folder Inbox/Old\n"
      "qm import contacts people.vcf"},

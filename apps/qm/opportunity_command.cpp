@@ -6,6 +6,7 @@
 #include "apps/qm/directory_listing.h"
 #include "apps/qm/installation_database.h"
 #include "apps/qm/printable/printable.h"
+#include "apps/qm/record_summary.h"
 #include "apps/qm/required_installation.h"
 #include "apps/qm/search_window_users.h"
 #include "apps/qm/terminal_answers.h"
@@ -45,6 +46,7 @@ struct OpportunityRequest {
     std::optional<std::string> value;
     std::vector<std::string> answers;
     bool json = false;
+    OpportunityFilter filter;
 };
 
 // The person in "Create opportunity": the fields filled in and OK pressed; a refused save is
@@ -176,6 +178,18 @@ void runList(const OpportunityRequest& request, const GlobalOptions& options) {
                  "opportunity", "opportunities", request.json);
 }
 
+// The account summary control's opportunity view, with a person of its own at the window.
+void runSummary(const OpportunityRequest& request, const GlobalOptions& options) {
+    const InstalledProfile installed = requireInstallation(options);
+    win::ScopedInstallation scope(installed.installation);
+    ui::TerminalUser person(answeringOptions(request.answers, "TEXT=BUTTON"), ui::Terminal::standard());
+    ui::ScopedDesktop desktop(person);
+    makeSummaryClassesCreatable();
+    OpportunityFilter filter = request.filter;
+    filter.json = request.json;
+    printOpportunitySummary(std::cout, filter);
+}
+
 }  // namespace
 
 void defineOpportunityCommand(CLI::App& command, const GlobalOptions& options) {
@@ -196,6 +210,15 @@ void defineOpportunityCommand(CLI::App& command, const GlobalOptions& options) {
     list->add_flag("--json", request->json, "One JSON array with an object per opportunity");
     list->add_option("--answer", request->answers, "Pick in a search window that opens for --account: TEXT=ROW");
     list->callback([request, &options] { runList(*request, options); });
+
+    auto* summary = command.add_subcommand(
+        "summary", "The opportunities of a status expected in a date range, with their gross and net totals");
+    summary->add_option("--status", request->filter.status, "An entry of the Status list")->required();
+    summary->add_option("--from", request->filter.from, "The first expected date, YYYY-MM-DD (today when not given)");
+    summary->add_option("--to", request->filter.to, "The last expected date, YYYY-MM-DD (30 days on when not given)");
+    summary->add_option("--over", request->filter.over, "Only those with a probability over this: 10, 20, ... 100 (10)");
+    summary->add_flag("--json", request->json, "One JSON object with the totals and every column of the list");
+    summary->callback([request, &options] { runSummary(*request, options); });
 }
 
 }  // namespace qm

@@ -27,17 +27,27 @@ void NamedRowPicker::actInSearch(searchdlg::SearchFrm& window) {
     window.get<ui::MSFlexGrid>("Sear__Grd").doubleClickCell(named.front().row, 2);
 }
 
-FoundAccount accountOf(const std::string& name) {
+namespace {
+
+FoundAccount recordOf(const std::string& name, int type) {
     auto picker = std::dynamic_pointer_cast<namectl::QMName>(
         runtime::registry().createObject(common::form::NamePickerClassId));
-    picker->QMType = searchdlg::Account;
+    picker->QMType = type;
     picker->Load();
     picker->nameBox().setText(name);
     picker->GetRecords();
     FoundAccount found{.id = runtime::textOrEmpty(picker->QMId), .name = picker->qmName()};
     picker->unloadForms();
-    if (found.id.empty()) throw UserError("no account \"" + name + "\" was found or chosen");
+    if (found.id.empty()) {
+        throw UserError("no " + std::string(type == searchdlg::Account ? "account" : "contact") + " \"" + name +
+                        "\" was found or chosen");
+    }
     return found;
 }
+
+}  // namespace
+
+FoundAccount accountOf(const std::string& name) { return recordOf(name, searchdlg::Account); }
+FoundAccount contactOf(const std::string& name) { return recordOf(name, searchdlg::Contact); }
 
 }  // namespace qm

@@ -44,5 +44,7 @@ struct FoundAccount {
 // prefix at once and otherwise asks for a pick in the search window. None is a UserError.
 FoundAccount accountOf(const std::string& typed);
 inline std::string accountIdOf(const std::string& name) { return accountOf(name).id; }
+// The same for a contact, typed into a contact name picker.
+FoundAccount contactOf(const std::string& typed);
 
 }  // namespace qm

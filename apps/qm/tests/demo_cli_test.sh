@@ -28,6 +28,9 @@ has '^Booked the activity "Fitting of the spring order" with Harbourlight Outfit
     "an activity is booked"
 has '^  [0-9]*  Harbourlight Outfitters  Nora Vance  [0-9/]*  10:00  Y$' "the activity is listed, marked done"
 has '^Logs:' "the logs are shown"
+has '^Account "Harbourlight Outfitters" ([0-9]*)$' "the busiest account's summary follows"
+has '^[0-9/]*  Out-going Mail  Spring order: Nora'"'"'s quote accepted  Nora Vance$' "its latest history is listed"
+has '^[0-9/]*  MAIL  order.txt$' "with the document stored for it"
 set -- "$work"/tmp/quillmark-demo-*
 [ -f "$1/WINDOWS/SYSTEM/Quillmark.INI" ] || no "the scratch installation is in the temporary folder"
 [ -z "$(find "$work/own" "$work/home" -mindepth 1)" ] || no "the demo leaves the user's root and home alone"
