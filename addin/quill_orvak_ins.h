@@ -101,6 +101,8 @@ private:
     void activityPropertyChange(const std::string& name);
     void activityCustomAction();
     void activitySaveAndClose();
+    // A task's calendar entry opens the task in its place.
+    void openTaskOfEntry();
     void placeActivityControl(int mode, bool withDatabaseFirst);
     void removeActivityControls();
     void dropActivityControl();

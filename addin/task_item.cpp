@@ -14,6 +14,7 @@
 #include "platform/outlook/items.h"
 #include "platform/outlook/links.h"
 #include "platform/outlook/namespace.h"
+#include "platform/outlook/session/inspector.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/registry.h"
@@ -332,6 +333,15 @@ void QuillOrvakIns::connectTaskEvents() {
     connections_.push_back(item.Open.connect(guarded([](QuillOrvakIns& e, bool&) { e.makeCurrent(); })));
     connections_.push_back(item.Write.connect(guarded([](QuillOrvakIns& e, bool& c) { e.taskWrite(c); })));
     connections_.push_back(item.Close.connect(guarded([](QuillOrvakIns& e, bool&) { e.closed_ = true; })));
+}
+
+void QuillOrvakIns::openTaskOfEntry() {
+    addInState().taskOnCalendarPending = false;
+    skipErrors([&] {
+        const auto tasks = main_.nameSpace()->getDefaultFolder(outlook::DefaultFolder::Tasks);
+        const auto found = tasks->items()->restrict(taskCodeFilter(userText(*InspectorItem__, TaskCodeProperty)));
+        if (found->count() > 0) outlook::display(found->item(1));
+    });
 }
 
 void QuillOrvakIns::taskWrite(bool&) {

@@ -56,6 +56,7 @@ protected:
         boId = code(*bo, "Contact Code");
     }
     outlook::FolderPtr folder(DefaultFolder number) { return session().store()->getDefaultFolder(number); }
+    outlook::FolderPtr calendar() { return folder(DefaultFolder::Calendar); }
     std::size_t countIn(DefaultFolder number) { return folder(number)->items()->count(); }
     // A plain task, from the mail client's own New.
     outlook::InspectorPtr plainTask(const std::string& subject) {
@@ -223,6 +224,20 @@ TEST_F(TaskNoteItems, TheToolbarsNewTaskAsksForItsTimesAndMakesOneCalendarEntryT
               "Call Ann/45/20/01/2002 09:30");
     EXPECT_EQ(code(*task, "Task Duration") + "/" + task->text("StartDate"), "45/20/01/2002");
     EXPECT_EQ(rows(TaskRows), (Rows{{annId, "Ann Lee", "", "", "Call Ann", "20/01/2002", taskCode}}));
+}
+
+TEST_F(TaskNoteItems, OpeningTheCalendarEntryOfATaskOpensTheTaskInstead) {
+    const auto task = calendarTask();
+    const auto entry = entryOf(task);
+    session().switchFolder(calendar());
+    const auto opened = session().open(entry);
+    EXPECT_TRUE(!opened || !opened->isOpen());
+    const auto window = session().application()->activeInspector();
+    ASSERT_TRUE(window && window->isOpen());
+    EXPECT_EQ(window->currentItem(), task);
+    EXPECT_FALSE(addInState().taskOnCalendarPending);
+    session().close(window);
+    EXPECT_EQ(rows("select count(*) from QMAUDIT where CallorType = 'LINK'"), (Rows{{"0"}}));
 }
 
 TEST_F(TaskNoteItems, ANewTaskWithoutLinksKeepsOneRowOfItsOwnThatFollowsItsSubjectAndDate) {
