@@ -3,7 +3,6 @@
 // save of the note that follows is known by its entry identifier and opens nothing.
 #include "addin/addin_state.h"
 #include "addin/quill_orvak_class.h"
-#include "addin/task_rows.h"
 
 #include "platform/outlook/folder.h"
 #include "platform/outlook/item.h"
@@ -22,6 +21,7 @@ using runtime::skipErrors;
 namespace {
 
 constexpr std::size_t NoteTextLength = 255;
+constexpr std::string_view NotesClassId = "QMNotesAssociation.QMNotes";
 
 }  // namespace
 

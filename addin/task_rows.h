@@ -12,7 +12,6 @@ inline constexpr std::string_view TaskCodeProperty = "Task Code";
 inline constexpr std::string_view TaskDurationProperty = "Task Duration";
 inline constexpr std::string_view TaskStartTimeProperty = "Task StTime";
 inline constexpr std::string_view ExTaskClassId = "QMExtraTaskProps.ExTask";
-inline constexpr std::string_view NotesClassId = "QMNotesAssociation.QMNotes";
 
 // "select * from QMAUDIT where EntryID = '...' and Type = 'TASK'".
 std::string taskRowsQuery(const std::string& entryId);
