@@ -113,10 +113,11 @@ void QuillOrvakIns::activityOpen(bool& cancel) {
             remove->setVisible(false);
         }
     });
-    if (IsItemNew__) {
+    if (IsItemNew__ || state.taskOnCalendarPending) {
         if (!state.templateItemPending && !state.createActivityMark) {
             cancel = true;
             closed_ = true;
+            if (state.taskOnCalendarPending) openTaskOfEntry();
             return;
         }
         skipErrors([&] { inspector_->showFormPage(form::ActivityPage); });

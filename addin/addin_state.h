@@ -46,6 +46,8 @@ struct AddInState {
     bool explorerOnNonFolder = false;
     bool mailRunFromButton = false;
     bool taskFromToolbar = false;
+    // A task's calendar entry is being opened: its window gives way to the task's (TaskOnCalendarPending).
+    bool taskOnCalendarPending = false;
     bool createAccountMark = false;
     bool createContactMark = false;
     bool createActivityMark = false;

@@ -7,6 +7,7 @@
 #include "addin/installation_files.h"
 #include "addin/item_records.h"
 #include "addin/quill_orvak_class.h"
+#include "addin/task_rows.h"
 
 #include "common/directories.h"
 #include "db/sql_text.h"
@@ -31,7 +32,6 @@ using db::sqlText;
 namespace {
 
 constexpr std::string_view ActivityCodeField = "Activity Code";
-constexpr std::string_view TaskCodeField = "Task Code";
 constexpr const char* PermanentDeleteQuestion = "Are you sure that you want to permanently delete the selected item(s)?";
 
 // Notes have no user properties at all.
@@ -39,10 +39,6 @@ bool hasUserProperty(const outlook::Item& item, std::string_view name) {
     bool has = false;
     skipErrors([&] { has = static_cast<bool>(item.userProperties()->find(name)); });
     return has;
-}
-
-std::string taskCodeFilter(const std::string& code) {
-    return "[Task Code] = \"" + runtime::replaceAll(code, "\"", "\"\"") + "\"";
 }
 
 bool confirmed() {
@@ -97,7 +93,7 @@ void QuillOrvakClass::deletedItemArrived(const outlook::ItemPtr& item) {
     }
     const std::string messageClass = runtime::ucase(item->messageClass());
     const bool hasActivityCode = hasUserProperty(*item, ActivityCodeField);
-    const bool hasTaskCode = hasUserProperty(*item, TaskCodeField);
+    const bool hasTaskCode = hasUserProperty(*item, TaskCodeProperty);
     const auto folderOf = [&](outlook::DefaultFolder folder) { return namespace_->getDefaultFolder(folder); };
 
     if (messageClass == "IPM.APPOINTMENT" && hasActivityCode && !hasTaskCode) {
@@ -123,7 +119,7 @@ void QuillOrvakClass::deletedItemArrived(const outlook::ItemPtr& item) {
         deleteForGood(*item);
     } else if ((messageClass == "IPM.APPOINTMENT" && hasTaskCode) || (messageClass == "IPM.TASK" && hasTaskCode)) {
         const bool onCalendar = messageClass == "IPM.APPOINTMENT";
-        const std::string code = userText(*item, TaskCodeField);
+        const std::string code = userText(*item, TaskCodeProperty);
         if (!taskHasHistory(database, code)) return deleteForGood(*item);
         if (!confirmed()) {
             skipErrors([&] { item->move(folderOf(onCalendar ? outlook::DefaultFolder::Calendar : outlook::DefaultFolder::Tasks)); });
@@ -218,7 +214,7 @@ void QuillOrvakClass::accountDeleted(const std::string& accountCode) {
 
 // A task moved back into Tasks has another entry identifier; its history rows follow it.
 void QuillOrvakClass::taskArrived(const outlook::ItemPtr& item) {
-    const std::string code = userText(*item, TaskCodeField);
+    const std::string code = userText(*item, TaskCodeProperty);
     if (code.empty()) return;
     skipErrors([&] {
         quill_.database()->Execute("update QMAUDIT set EntryId = " + sqlText(item->entryId()) + " where TaskId  =" +

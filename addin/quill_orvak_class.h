@@ -109,6 +109,9 @@ private:
     void contactArrived(const outlook::ItemPtr& item);
     void deletedItemArrived(const outlook::ItemPtr& item);
     void taskArrived(const outlook::ItemPtr& item);
+    // Notes added and changed (note_items.cpp): the person ties each change to an account or contact.
+    void watchNotes();
+    void noteArrived(const outlook::ItemPtr& item, bool changed);
     void moveActivityBack(const outlook::ItemPtr& item, const std::string& code);
     void accountDeleted(const std::string& accountCode);
     // The shortcuts start-up added and the toolbar, each on its own.
@@ -142,6 +145,8 @@ private:
     bool started_ = false;
     std::optional<runtime::RuntimeError> startFailure_;
     bool closeAll_ = false;
+    // The note the add-in saves itself: its change is no change of the person's.
+    std::string noteInHand_;
 };
 
 }  // namespace addin

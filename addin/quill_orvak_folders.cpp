@@ -73,6 +73,7 @@ void QuillOrvakClass::hookFolderEvents() {
     });
     skipErrors([&] { watch(namespace_->getDefaultFolder(outlook::DefaultFolder::Tasks), &QuillOrvakClass::taskArrived); });
     watchCalendar();
+    skipErrors([&] { watchNotes(); });
 }
 
 void QuillOrvakClass::accountArrived(const outlook::ItemPtr& item) {

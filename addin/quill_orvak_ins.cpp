@@ -114,6 +114,7 @@ void QuillOrvakIns::connectEvents() {
         connections_.push_back(item.Close.connect(guarded([](QuillOrvakIns& e, bool& c) { e.contactClose(c); })));
     }
     if (isActivity()) connectActivityEvents();
+    if (isTask()) connectTaskEvents();
     if (isAccount() || isContact()) {
         connections_.push_back(item.CustomAction.connect(guarded(
             [](QuillOrvakIns& e, const outlook::ActionPtr& action, const outlook::ItemPtr&, bool& cancel) {

@@ -51,6 +51,7 @@ public:
     bool isAccount() const { return InspectorType__ == AccountInspector; }
     bool isContact() const { return InspectorType__ == ContactInspector; }
     bool isActivity() const { return InspectorType__ == AppointmentInspector; }
+    bool isTask() const { return InspectorType__ == TaskInspector; }
     bool savedOnce() const { return savedOnce_; }
 
     // Classifies the item, tags the window's built-in buttons with the key and starts hearing the
@@ -100,9 +101,15 @@ private:
     void activityPropertyChange(const std::string& name);
     void activityCustomAction();
     void activitySaveAndClose();
+    // A task's calendar entry opens the task in its place.
+    void openTaskOfEntry();
     void placeActivityControl(int mode, bool withDatabaseFirst);
     void removeActivityControls();
     void dropActivityControl();
+
+    // Task items (task_item.cpp).
+    void connectTaskEvents();
+    void taskWrite(bool& cancel);
 
     void customAction(const outlook::ActionPtr& action, bool& cancel);
     // Hides the File menu's Delete and the All Fields page of a template the add-in opens.

@@ -4,6 +4,8 @@
 #include "addin/addin_state.h"
 #include "addin/installation_files.h"
 #include "addin/quill_orvak_class.h"
+#include "addin/item_records.h"
+#include "addin/task_rows.h"
 
 #include "common/form_names.h"
 #include "platform/outlook/folder.h"
@@ -73,6 +75,7 @@ void QuillOrvakClass::NewInspector(const outlook::InspectorPtr& inspector) {
         } else if (messageClass == "IPM.TASK") {
             inspectors_.Add(*this, inspector, key, false);
         } else if (messageClass == "IPM.APPOINTMENT") {
+            if (!isNew && !userText(*item, TaskCodeProperty).empty()) state.taskOnCalendarPending = true;
             inspectors_.Add(*this, inspector, key, false);
             if (isNew && !state.templateItemPending && !state.createActivityMark) replaceAppointment(*item);
         }

@@ -10,8 +10,10 @@
 #include "controls/contentryctl/qm_outl_cont_entry.h"
 #include "controls/namectl/qm_name.h"
 #include "dialogs/masterdlg/qm_master.h"
+#include "dialogs/notesdlg/qm_notes.h"
 #include "dialogs/opportunitydlg/qm_oppr.h"
 #include "dialogs/searchdlg/search_engine.h"
+#include "dialogs/taskprops/ex_task.h"
 #include "mailtrack/updt_mail.h"
 #include "platform/outlook/session/application.h"
 
@@ -37,6 +39,8 @@ void makeSessionClassesCreatable(const std::string& profile) {
     opportunitydlg::registerOpportunityClass();
     masterdlg::registerMasterClass();
     activitylist::registerActivityListClass();
+    notesdlg::registerNotesClass();
+    taskprops::registerExTaskClass();
 }
 
 void synchronise(OutlookActionContext& context, const OutlookActionArgs&) {

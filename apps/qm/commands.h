@@ -24,10 +24,12 @@ void defineInstallCommand(CLI::App& command, const GlobalOptions& options);
 void defineItemsCommand(CLI::App& command, const GlobalOptions& options);
 void defineMacroCommand(CLI::App& command, const GlobalOptions& options);
 void defineMastersCommand(CLI::App& command, const GlobalOptions& options);
+void defineNoteCommand(CLI::App& command, const GlobalOptions& options);
 void defineOpportunityCommand(CLI::App& command, const GlobalOptions& options);
 void defineOutlookCommand(CLI::App& command, const GlobalOptions& options);
 void defineSearchCommand(CLI::App& command, const GlobalOptions& options);
 void defineSchemaCommand(CLI::App& command, const GlobalOptions& options);
 void defineSqlCommand(CLI::App& command, const GlobalOptions& options);
+void defineTaskCommand(CLI::App& command, const GlobalOptions& options);
 
 }  // namespace qm

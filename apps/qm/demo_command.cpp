@@ -1,6 +1,7 @@
 // qm demo: Quillmark at work in a scratch installation: the shipped mailbox and contacts come in,
 // the mail client starts for the first time with the add-in, the accounts and contacts are entered,
-// the waiting mail is recorded and one mail is sent, and what the database then holds is shown.
+// the waiting mail is recorded and one mail is sent, an activity, a task and a note are kept, and what
+// the database then holds is shown, last the summary of the busiest account.
 // Only what really happened is printed.
 
 #include "apps/qm/commands.h"
@@ -10,6 +11,7 @@
 #include "apps/qm/outlook_actions.h"
 #include "apps/qm/printable/printable.h"
 #include "apps/qm/record_summary.h"
+#include "apps/qm/task_note_windows.h"
 
 #include "db/password.h"
 #include "db/sql_text.h"
@@ -188,6 +190,34 @@ void bookActivity(const std::string& profile) {
               << " in the activity form.\n";
 }
 
+// A task from the toolbar's New Task for the first contact, put on the calendar for an hour (the
+// times window answered OK), and a note attached to the first account in Note Attachment.
+void keepTaskAndNote(const std::string& profile) {
+    const DemoAccount& first = DemoAccounts.front();
+    inSession(profile, [&](outlook::SessionUser& user) {
+        std::ostringstream steps;
+        OutlookActionContext context{user, steps};
+        auto words = [](std::vector<std::string> positionals) {
+            return OutlookActionArgs{.positionals = std::move(positionals), .options = {}};
+        };
+        newItem(context, words({"task"}));
+        setField(context, words({"Subject=Call back about the fitting"}));
+        linkItem(context, words({first.contacts.front()}));
+        setField(context, words({"TotalWork=60"}));
+        pressButton(context, words({"Save and Close"}));
+
+        auto window = user.compose(outlook::ItemType::Note);
+        user.type(window, "Body", "Prefers deliveries before noon");
+        ui::User* person = ui::desktop().user();
+        AtTheNotesWindow actor(*person, {.contact = false, .name = first.name});
+        ui::desktop().setUser(&actor);
+        user.saveAndClose(window);
+        ui::desktop().setUser(person);
+    });
+    std::cout << "Wrote a task for " << first.contacts.front() << " with the toolbar's New Task (shown on the calendar)"
+              << " and attached a note to " << first.name << ".\n";
+}
+
 // What the mail passes left on the shipped mail.
 void tellMailMarks(const std::string& profile) {
     std::cout << describe(inboxMarks(*outlook::Namespace::openProfile(profile))) << "\n";
@@ -225,6 +255,11 @@ void summarise(const win::Installation& installation) {
              "select MailID, CallOrType, Account, Contact, Summary from QMAUDIT where Type = 'MAIL' order by MailID");
     listRows(*database, "Activities (code, account, contact, date, time, done):",
              "select AuditNumber, Account, Contact, [Date], [Time], Activitydone from QMACTIVITY");
+    listRows(*database, "Tasks (code, contact or account, subject, date):",
+             "select TaskID, Account, Contact, Summary, [Date] from QMAUDIT where Type = 'TASK'");
+    listRows(*database, "Notes (attached to, account, contact, note):",
+             "select N.Type, A.Account, A.Contact, A.Summary from QMNOTES N, QMAUDIT A where A.EntryId = N.Entryid and "
+             "A.Type = 'NOTE'");
     listRows(*database, "Stored attachments (name in the mail, name in D:\\Documents):",
              "select OldFileName, NewFileName from QMATTACHMENT");
     database->Close();
@@ -288,6 +323,7 @@ void runDemo(const GlobalOptions& options) {
     enterDirectory(profile);
     workInTheClient(profile);
     bookActivity(profile);
+    keepTaskAndNote(profile);
     tellMailMarks(profile);
     summarise(installation);
     showLogs(installation);

@@ -12,6 +12,7 @@
 #include "platform/outlook/folder.h"
 #include "platform/outlook/item.h"
 #include "platform/outlook/items.h"
+#include "platform/outlook/links.h"
 #include "platform/outlook/namespace.h"
 #include "platform/outlook/session/form_pages.h"
 #include "platform/outlook/session/inspector.h"
@@ -179,14 +180,38 @@ outlook::ItemPtr itemNamed(const outlook::FolderPtr& folder, const std::string& 
     throw UserError("there is no item \"" + name + "\" in " + folder->name());
 }
 
+// A task comes from the toolbar's New Task (shown on the calendar once saved); a note, which the
+// toolbar does not make, from the mail client's own New.
 void newItem(OutlookActionContext& context, const OutlookActionArgs& args) {
     const std::string kind = runtime::lcase(args.positionals[0]);
-    if (kind != "account" && kind != "contact" && kind != "activity") {
-        throw UserError("new makes an account, a contact or an activity, not " + args.positionals[0]);
+    if (kind != "account" && kind != "contact" && kind != "activity" && kind != "task" && kind != "note") {
+        throw UserError("new makes an account, a contact, an activity, a task or a note, not " + args.positionals[0]);
     }
-    context.user.click(kind == "account" ? "Account" : kind == "contact" ? "Contact" : "Activity");
+    if (kind == "note") {
+        context.user.compose(outlook::ItemType::Note);
+    } else {
+        context.user.click(kind == "account"    ? "Account"
+                           : kind == "contact"  ? "Contact"
+                           : kind == "activity" ? "Activity"
+                                                : "Task");
+    }
     frontWindow(context);
-    context.out << "Opened a new " << kind << " form\n";
+    context.out << "Opened a new " << kind << (kind == "note" ? " window" : " form") << "\n";
+}
+
+// A contact of Contacts, else an account of Quillmark Accounts, by name.
+void linkItem(OutlookActionContext& context, const OutlookActionArgs& args) {
+    const std::string& name = args.positionals[0];
+    auto window = frontWindow(context);
+    const auto store = context.user.store();
+    outlook::ItemPtr linked;
+    try {
+        linked = itemNamed(store->getDefaultFolder(outlook::DefaultFolder::Contacts), name);
+    } catch (const UserError&) {
+        linked = itemNamed(requireFolder(*store, "Quillmark Accounts"), name);
+    }
+    window->currentItem()->links()->add(linked);
+    context.out << "Linked \"" << printable(itemName(*linked)) << "\"\n";
 }
 
 void openItem(OutlookActionContext& context, const OutlookActionArgs& args) {

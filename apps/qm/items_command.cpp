@@ -84,6 +84,8 @@ std::string senderOf(const outlook::Item& item) {
 
 // What a person calls the item: its subject, or for a contact or a list without one its name.
 std::string titleOf(const outlook::Item& item) {
+    // A note's subject is never set: the client shows the first line of its text.
+    if (item.kind() == outlook::ItemKind::Note) return item.text("Subject");
     for (std::string_view name : {"Subject", "FullName", "FileAs", "CompanyName", "DLName"}) {
         if (std::string title = runtime::toText(heldValue(item, name)); !title.empty()) return title;
     }

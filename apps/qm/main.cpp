@@ -61,6 +61,9 @@ constexpr Command Commands[] = {
     {"masters", "The master lists of statuses, appointment types, currencies and expenses; entries added and renamed",
      qm::defineMastersCommand,
      "qm masters\nqm masters Currency --add EUR\nqm masters Status --rename Open=Pending\nqm masters Expense --json"},
+    {"note", "Notes written in a mail session and attached to an account or contact in the window Note Attachment, and listed",
+     qm::defineNoteCommand,
+     "qm note add \"Wants a quote by Friday\" --account \"O'Neil Ltd\"\nqm note list --contact \"Ann Lee\" --json"},
     {"opportunity", "Opportunities entered in the window Create opportunity for an account, and listed",
      qm::defineOpportunityCommand,
      "qm opportunity add --account \"O'Neil Ltd\" --name \"Crates 2002\" --probability 60 --value 1234.50 "
@@ -78,6 +81,12 @@ constexpr Command Commands[] = {
      qm::defineSqlCommand,
      "qm sql \"select AccountId, Account from QMACCOUNT\"\nqm sql --json \"select * from QMCONTACT\"\n"
      "qm sql -f inserts.sql"},
+    {"task", "Tasks written in the task form of a mail session, linked to contacts and accounts, shown on the "
+             "calendar with --calendar, and listed",
+     qm::defineTaskCommand,
+     "qm task add \"Call about the crates\" --contact \"Ann Lee\" --account \"O'Neil Ltd\"\n"
+     "qm task add \"Fitting\" --contact \"Ann Lee\" --calendar --start 2002-01-15 --time 10:00 --duration 90\n"
+     "qm task list --account \"O'Neil Ltd\""},
 };
 
 // The examples after what the command's own definition put last.

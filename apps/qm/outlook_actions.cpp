@@ -30,9 +30,15 @@ const std::vector<OutlookAction>& outlookActions() {
          showFolder},
         {"move", "move FOLDER", "Drag the item selected in the main window onto the folder (name or path)", 1, {},
          moveSelected},
-        {"new", "new account|contact|activity",
-         "Open a new account, contact or activity form with the add-in's toolbar button", 1, {},
-         newItem},
+        {"link", "link NAME",
+         "Link a contact (of Contacts) or an account (of Quillmark Accounts) by name to the item in the window in "
+         "front, as a task's or appointment's Contacts box does",
+         1, {}, linkItem},
+        {"new", "new account|contact|activity|task|note",
+         "Open a new account, contact, activity or task form with the add-in's toolbar button (a task so made asks "
+         "for its start and duration when saved and is shown on the calendar), or a new note; a note's save opens "
+         "Note Attachment (--answer \"Note Attachment=Do not attach\", or qm note add)",
+         1, {}, newItem},
         {"new-window", "new-window", "Open another main window on the folder the one in front shows", 0, {},
          newMainWindow},
         {"open", "open FOLDER NAME", "Open the item of the folder with that name (FileAs or full name) or subject", 2,

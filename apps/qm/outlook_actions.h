@@ -67,6 +67,7 @@ void wait(OutlookActionContext& context, const OutlookActionArgs& args);
 // activity's mark) is the text, any case; none, or several, is a UserError.
 outlook::ItemPtr itemNamed(const outlook::FolderPtr& folder, const std::string& name);
 void newItem(OutlookActionContext& context, const OutlookActionArgs& args);
+void linkItem(OutlookActionContext& context, const OutlookActionArgs& args);
 void openItem(OutlookActionContext& context, const OutlookActionArgs& args);
 void setField(OutlookActionContext& context, const OutlookActionArgs& args);
 void attachFile(OutlookActionContext& context, const OutlookActionArgs& args);

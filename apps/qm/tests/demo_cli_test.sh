@@ -1,6 +1,7 @@
 #!/bin/sh
 # qm demo: a scratch installation of its own (never the user's), the shipped mailbox and contacts
-# imported, the first start, the mail recorded and one sent, and the database summarised.
+# imported, the first start, the mail recorded and one sent, a task and a note kept, and the database
+# summarised.
 set -u
 qm="$1"
 work=$(mktemp -d)
@@ -27,6 +28,10 @@ has '^  order.txt  order.txt$' "the sent attachment is stored"
 has '^Booked the activity "Fitting of the spring order" with Harbourlight Outfitters and Nora Vance in the activity form\.$' \
     "an activity is booked"
 has '^  [0-9]*  Harbourlight Outfitters  Nora Vance  [0-9/]*  10:00  Y$' "the activity is listed, marked done"
+has '^Wrote a task for Nora Vance with the toolbar'"'"'s New Task (shown on the calendar) and attached a note to Harbourlight Outfitters\.$' \
+    "a task and a note are kept"
+has '^  [0-9]*  Nora Vance  Call back about the fitting  [0-9/]*$' "the task is in the contact's history"
+has '^  Account  Harbourlight Outfitters  Prefers deliveries before noon$' "the note is attached to the account"
 has '^Logs:' "the logs are shown"
 has '^Account "Harbourlight Outfitters" ([0-9]*)$' "the busiest account's summary follows"
 has '^[0-9/]*  Out-going Mail  Spring order: Nora'"'"'s quote accepted  Nora Vance$' "its latest history is listed"
