@@ -7,6 +7,7 @@
 #include "apps/qm/mail_session.h"
 #include "apps/qm/printable/printable.h"
 #include "apps/qm/required_installation.h"
+#include "apps/qm/search_window_users.h"
 #include "apps/qm/task_note_windows.h"
 #include "apps/qm/terminal_answers.h"
 

@@ -1,9 +1,7 @@
 #include "apps/qm/task_note_windows.h"
 
-#include "common/form_names.h"
 #include "controls/namectl/qm_name.h"
 #include "platform/runtime/convert.h"
-#include "platform/runtime/registry.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/date_picker.h"
 #include "platform/ui/form.h"
@@ -37,19 +35,6 @@ void AtTheNotesWindow::actIn(ui::Form& window) {
         attached_ = !window.visible();
     }
     if (window.visible()) window.get<ui::CommandButton>("Dnat__Cmd").click();
-}
-
-FoundAccount contactOf(const std::string& name) {
-    auto picker = std::dynamic_pointer_cast<namectl::QMName>(
-        runtime::registry().createObject(common::form::NamePickerClassId));
-    picker->QMType = searchdlg::Contact;
-    picker->Load();
-    picker->nameBox().setText(name);
-    picker->GetRecords();
-    FoundAccount found{.id = runtime::textOrEmpty(picker->QMId), .name = picker->qmName()};
-    picker->unloadForms();
-    if (found.id.empty()) throw UserError("no contact \"" + name + "\" was found or chosen");
-    return found;
 }
 
 }  // namespace qm

@@ -47,7 +47,4 @@ private:
     std::string taken_;
 };
 
-// The contact, found as a person finds one with the name picker; none is a UserError.
-FoundAccount contactOf(const std::string& typed);
-
 }  // namespace qm
