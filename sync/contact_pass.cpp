@@ -125,7 +125,9 @@ public:
 private:
     void prepare();
     void walk();
-    void contact(std::size_t position, std::size_t count);
+    void contact(const std::string& id, std::size_t position, std::size_t count);
+    // The item while it is still in the folder; nullptr once it has gone.
+    outlook::ItemPtr itemById(const std::string& entryId) const;
     // The rules of the pass's steps; false when an error passed the step over.
     bool step(const std::function<void()>& body);
     void replace(const outlook::ItemPtr& old, std::string& entryId, std::string& company, const std::string& code);
@@ -231,19 +233,31 @@ void ContactPass::prepare() {
     items_ = contacts_->items();
 }
 
+outlook::ItemPtr ContactPass::itemById(const std::string& entryId) const {
+    outlook::ItemPtr item;
+    try {
+        item = window_.nameSpace->getItemFromId(entryId);
+    } catch (const runtime::RuntimeError& error) {
+        if (error.number() == err::ItemInConflict || error.number() == err::ServerUnavailable) throw;
+        return nullptr;
+    }
+    const auto parent = item->parent();
+    return parent && parent->id() == contacts_->id() ? item : nullptr;
+}
+
+// Every contact the folder held when the walk began, once: a contact replaced by the system's form
+// moves to the end of the folder, so positions would skip the one after it and meet the new item.
 void ContactPass::walk() {
-    // The end is the count taken first; the folder as it stands at each step is walked by position.
-    const std::size_t total = items_->count();
+    std::vector<std::string> ids;
+    items_->forEach([&](const outlook::ItemPtr& item) { ids.push_back(item->entryId()); });
+    const std::size_t total = ids.size();
     for (std::size_t i = 1; i <= total; ++i) {
         window_.mailInProgress = false;
-        const std::size_t now = items_->count();
-        window_.progress(now == 0 ? 100 : static_cast<int>(runtime::toLong(100.0 * static_cast<double>(i) /
-                                                                           static_cast<double>(now))));
+        window_.progress(static_cast<int>(runtime::toLong(100.0 * static_cast<double>(i) / static_cast<double>(total))));
         window_.yield();
         if (window_.stopped || ended_) return;
-        if (i > now) return;
         try {
-            contact(i, now);
+            contact(ids[i - 1], i, total);
         } catch (const runtime::RuntimeError& error) {
             if (ended_) return;
             if (error.number() != err::ItemInConflict) throw;
@@ -256,12 +270,13 @@ void ContactPass::walk() {
     window_.mailInProgress = false;
 }
 
-void ContactPass::contact(std::size_t position, std::size_t count) {
+void ContactPass::contact(const std::string& id, std::size_t position, std::size_t count) {
     outlook::ItemPtr item;
     std::optional<outlook::ObjectClass> objectClass;
     currentName_.clear();
     try {
-        item = items_->item(position);
+        item = itemById(id);
+        if (!item) return;
         objectClass = item->objectClass();
     } catch (const runtime::RuntimeError& error) {
         if (error.number() == err::ItemInConflict) throw;
