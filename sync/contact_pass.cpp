@@ -113,7 +113,10 @@ void teachFields(SyncWindow& window, const outlook::Folder& folder, std::string_
     auto scratch = folder.items()->add();
     for (auto field : fields) scratch->userProperties()->add(field, outlook::UserPropertyType::Text, true);
     scratch->save();
+    // Gone for good: the folder keeps the fields, Deleted Items no scratch item (unless whoever
+    // watches Deleted Items took it already).
     scratch->remove();
+    runtime::skipErrors([&] { scratch->remove(); });
     window.log("Procedure : Outlook_Access : Syncronisation tool : created " + std::string(what) + " property");
 }
 
@@ -220,8 +223,10 @@ void ContactPass::prepare() {
     const std::string drive = window_.quill().dataDrive();
     contactTemplate_ = drive + std::string(common::form::ContactTemplate);
     accountTemplate_ = drive + std::string(common::form::AccountTemplate);
-    teachFields(window_, *contacts_, "Contact Code",
-                {"Contact Code", "Account Code", "Account Name", "Delete Me", "Orvak Contact"}, "Contact Code");
+    step([&] {
+        teachFields(window_, *contacts_, "Contact Code",
+                    {"Contact Code", "Account Code", "Account Name", "Delete Me", "Orvak Contact"}, "Contact Code");
+    });
     accounts_ = accountsFolder(*contacts_);
     if (!accounts_) {
         log("Error : Procedure : Outlook_Access : Syncronisation tool : QUILLMARK ACCOUNTS folder not found ");
@@ -229,7 +234,7 @@ void ContactPass::prepare() {
         return;
     }
     log("Procedure : Outlook_Access : Syncronisation tool : QUILLMARK ACCOUNTS folder found ");
-    teachFields(window_, *accounts_, "Account Code", {"Account Code", "Account Name"}, "Account Code");
+    step([&] { teachFields(window_, *accounts_, "Account Code", {"Account Code", "Account Name"}, "Account Code"); });
     items_ = contacts_->items();
 }
 

@@ -301,7 +301,7 @@ void MailPass::passOver(const outlook::FolderPtr& folder) {
         scratch->save();
         // Gone for good: the folder keeps the field, Deleted Items no scratch mail.
         scratch->remove();
-        scratch->remove();
+        runtime::skipErrors([&] { scratch->remove(); });
     });
     const std::size_t count = items->count();
     std::size_t seen = count;

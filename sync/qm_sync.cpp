@@ -1,5 +1,6 @@
 #include "sync/qm_sync.h"
 
+#include "mailtrack/updt_mail.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/members.h"
 #include "platform/runtime/registry.h"
@@ -21,6 +22,7 @@ bool QmSync::Display() {
     }
     lastSyncTally() = SyncTally{};
     window_ = std::make_unique<SyncWindow>(title);
+    window_->tally.displayed = true;
     runtime::skipErrors([this] { window_->display(); });
     lastSyncTally() = window_->tally;
     return false;
@@ -41,6 +43,8 @@ const runtime::MemberTable& QmSync::memberTable() const {
 }
 
 void registerSynchroniserClass() {
+    // The synchroniser's build of the tracking library goes wherever the synchroniser goes.
+    mailtrack::registerUpdtMailClass();
     runtime::registry().registerClass(SynchroniserClassId, [] { return std::make_shared<QmSync>(); });
 }
 

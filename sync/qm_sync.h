@@ -36,7 +36,7 @@ private:
     std::unique_ptr<SyncWindow> window_;
 };
 
-// Registers SynchroniserClassId in runtime::registry().
+// Registers SynchroniserClassId, and the tracking library class it creates, in runtime::registry().
 void registerSynchroniserClass();
 
 }  // namespace mailsync

@@ -17,8 +17,10 @@ struct SyncTally {
     // Why mails were left, by a short reason ("recorded already", "no sender", ...).
     std::map<std::string, int> mailsSkipped{};
     int conflicts = 0;
-    bool ran = false;        // the passes started
-    bool completed = false;  // the run reached its end and its last-run record
+    bool displayed = false;      // a run was started at all
+    bool ran = false;            // the passes started
+    bool completed = false;      // the run reached its end and its last-run record
+    bool stoppedByUser = false;  // the person declined or stopped it
 
     void skipMail(const std::string& reason) { ++mailsSkipped[reason]; }
 };

@@ -384,6 +384,7 @@ bool SyncWindow::cancel() {
     stage("Command1_Click", [&] {
         cancelButton.setEnabled(false);
         if (finished) {
+            if (!tally.completed) tally.stoppedByUser = true;
             closeRun();
             stop = true;
             return;
@@ -392,6 +393,7 @@ bool SyncWindow::cancel() {
         yield();
         if (askToStop()) {
             stop = true;
+            tally.stoppedByUser = true;
             closeAllowed_ = true;
             log("User skipped the synchronisation routine (for Contacts and Mails) by taking a cancel.");
             if (mailInProgress) {
@@ -408,6 +410,7 @@ bool SyncWindow::cancel() {
         topmostTimer_.setEnabled(true);
         setTopmost(true);
         stopped = false;
+        tally.stoppedByUser = false;
         cancelButton.setEnabled(true);
         yield();
     });

@@ -13,6 +13,7 @@
 #include "dialogs/searchdlg/search_engine.h"
 #include "mailtrack/updt_mail.h"
 #include "platform/outlook/session/application.h"
+#include "sync/qm_sync.h"
 
 namespace qm {
 
@@ -35,6 +36,7 @@ void makeSessionClassesCreatable(const std::string& profile) {
     activityctl::registerAppointmentClass();
     opportunitydlg::registerOpportunityClass();
     masterdlg::registerMasterClass();
+    mailsync::registerSynchroniserClass();
 }
 
 void synchronise(OutlookActionContext& context, const OutlookActionArgs&) {

@@ -28,5 +28,6 @@ void defineOutlookCommand(CLI::App& command, const GlobalOptions& options);
 void defineSearchCommand(CLI::App& command, const GlobalOptions& options);
 void defineSchemaCommand(CLI::App& command, const GlobalOptions& options);
 void defineSqlCommand(CLI::App& command, const GlobalOptions& options);
+void defineSyncCommand(CLI::App& command, const GlobalOptions& options);
 
 }  // namespace qm

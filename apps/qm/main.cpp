@@ -74,6 +74,8 @@ constexpr Command Commands[] = {
      qm::defineSqlCommand,
      "qm sql \"select AccountId, Account from QMACCOUNT\"\nqm sql --json \"select * from QMCONTACT\"\n"
      "qm sql -f inserts.sql"},
+    {"sync", "Bring every contact and the mail of the Inbox tree and Sent Items into the database, with a progress bar",
+     qm::defineSyncCommand, "qm import mail ~/Maildir && qm sync --yes\nqm sync --no-backup"},
 };
 
 // The examples after what the command's own definition put last.

@@ -32,6 +32,8 @@ TEST(SyncRun, FirstRunAsksOnlyTheFirstQuestionAndRecordsTheRun) {
     EXPECT_TRUE(fixture.logHas("End :  Procedure : ChkOFT"));
     EXPECT_TRUE(fixture.logHas("Start : UpdateMails"));
     EXPECT_TRUE(ui::desktop().openWindows().empty());
+    EXPECT_EQ(fixture.folder(outlook::DefaultFolder::DeletedItems)->items()->count(), 0u)
+        << "the items that taught the folders their fields are gone for good";
 }
 
 TEST(SyncRun, TheUsersDateSeparatorWritesTheLastRun) {
