@@ -2,6 +2,7 @@
 
 #include "common/code_generator.h"
 #include "common/mail_marks.h"
+#include "db/sql_text.h"
 #include "mailtrack/attachment_store.h"
 #include "mailtrack/updt_mail.h"
 #include "platform/dao/dao.h"
@@ -138,6 +139,9 @@ private:
     // 424 with a line; anything else goes on up.
     bool step(const std::function<void()>& body);
     void scanMarks(const outlook::Item& item, std::string& code) const;
+    // A run ended between a mail's rows and its marks left rows the item does not know of: the
+    // marks come back from them and the mail is not recorded twice.
+    bool marksPutBack(outlook::Item& item, const std::string& entryId, const std::string& subject);
     std::string procedure() const { return mode_ == Mode::In ? "ProcessMailItems" : "ProcessSentMailItems"; }
     void log(std::string_view line) const { window_.log(line); }
     mailtrack::UpdtMail& tracker() const;
@@ -383,6 +387,23 @@ void MailPass::scanMarks(const outlook::Item& item, std::string& code) const {
     }
 }
 
+bool MailPass::marksPutBack(outlook::Item& item, const std::string& entryId, const std::string& subject) {
+    const auto& database = window_.quill().database();
+    if (!database) return false;
+    auto rows = database->CreateSnapshot("Select MailID from QMAUDIT where EntryID = " + db::sqlText(entryId) +
+                                         " and Type = 'MAIL'");
+    if (rows->Eof()) return false;
+    const std::string code = runtime::trim(runtime::textOrEmpty(rows->Fields()[0].Value()));
+    rows->Close();
+    if (!common::isCode(code)) return false;
+    setMark(item, mark::MailCode, code);
+    setMark(item, mark::Processed, "1");
+    setMark(item, mark::ProcessLater, "0");
+    item.save();
+    log("Marks put back from the history : SGCODE : " + code + " : Subject : " + subject + " in : " + folderName_);
+    return true;
+}
+
 void MailPass::receivedItem(const outlook::Items& items, std::size_t position, std::size_t count) {
     const std::string number = std::to_string(position);
     const std::string counter = "Item#: " + number + "/" + std::to_string(count);
@@ -426,6 +447,7 @@ void MailPass::receivedItem(const outlook::Items& items, std::size_t position, s
         log("Skipped as Entry id for the mail item found in the database : Subject" + subject);
         throw Skip{"recorded already"};
     }
+    if (marksPutBack(*item, entryId, subject)) throw Skip{"recorded already"};
     mail.sMailEntryID = entryId;
     step([&] { setMark(*item, mark::Processed, "0"); });
 
@@ -608,6 +630,7 @@ void MailPass::sentItem(const outlook::Items& items, std::size_t position, std::
         log("Skipped as Entry id for the mail item found in the database : Subject" + subject + " in sent folder ");
         throw Skip{"recorded already"};
     }
+    if (marksPutBack(*item, entryId, subject)) throw Skip{"recorded already"};
     mail.sMailEntryID = entryId;
     step([&] { setMark(*item, mark::Processed, "0"); });
     if (!recordSent(item, subject, position, count)) throw Skip{"no recipient recorded"};

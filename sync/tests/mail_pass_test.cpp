@@ -133,5 +133,27 @@ TEST(MailPass, ASecondRunSkipsEverything) {
     EXPECT_EQ(fixture.rows(MailRows), (Rows{"I|1|Ann Lee", "O|1|Ann Lee"}));
 }
 
+TEST(MailPass, RowsWhoseMarksWereLostPutTheMarksBack) {
+    SyncFixture fixture;
+    fixture.addContactRow("1", "Ann Lee", "ann@lee.example");
+    fixture.receive(inbox(fixture), {"Ann Lee", "ann@lee.example"}, "Offer");
+    fixture.synchroniseFirstTime(false);
+    const Rows recorded = fixture.rows("select MailID from QMAUDIT where Type = 'MAIL'");
+    ASSERT_EQ(recorded.size(), 1u);
+    // As a run ended between the mail's rows and the save of its marks leaves it.
+    auto item = inbox(fixture)->items()->item(1);
+    const auto properties = item->userProperties();
+    for (std::size_t i = properties->count(); i >= 1; --i) properties->remove(i);
+    item->save();
+
+    fixture.user().expectBox({FirstQuestion, ui::vbYes, "Quillmark", ui::vbYesNo});
+    fixture.user().expectBox({SecondQuestion, ui::vbYes, "Quillmark", ui::vbYesNo});
+    fixture.synchronise();
+    EXPECT_EQ(fixture.rows("select MailID from QMAUDIT where Type = 'MAIL'"), recorded);
+    const auto again = inbox(fixture)->items()->item(1);
+    EXPECT_EQ(SyncFixture::userProperty(*again, "ZIVAZIZAVIZ"), recorded[0]);
+    EXPECT_EQ(SyncFixture::userProperty(*again, "ORVAKPROCESSED"), "1");
+}
+
 }  // namespace
 }  // namespace mailsync::testing
