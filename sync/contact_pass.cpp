@@ -2,15 +2,19 @@
 
 #include "common/code_generator.h"
 #include "common/form_names.h"
+#include "common/directories.h"
 #include "db/sql_text.h"
 #include "platform/outlook/actions.h"
+#include "platform/dao/dao.h"
 #include "platform/outlook/folder.h"
+#include "platform/outlook/grouped_saves.h"
 #include "platform/outlook/item.h"
 #include "platform/outlook/items.h"
 #include "platform/outlook/links.h"
 #include "platform/outlook/namespace.h"
 #include "platform/outlook/property_catalog.h"
 #include "platform/outlook/session/application.h"
+#include "platform/outlook/session/form_template.h"
 #include "platform/outlook/user_properties.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/skip.h"
@@ -136,6 +140,8 @@ private:
     void replace(const outlook::ItemPtr& old, std::string& entryId, std::string& company, const std::string& code);
     bool tieToAccount(const outlook::ItemPtr& contactItem, const std::string& entryId, const std::string& company);
     outlook::ItemPtr newAccountItem(const std::string& code, const std::string& company);
+    outlook::ItemPtr fromTemplate(std::optional<outlook::FormTemplate>& form, const std::string& path,
+                                  const outlook::FolderPtr& folder);
     dao::Database& database() const;
     void log(std::string_view line) const { window_.log(line); }
 
@@ -143,8 +149,11 @@ private:
     outlook::FolderPtr contacts_;
     outlook::FolderPtr accounts_;
     outlook::ItemsPtr items_;
-    std::string contactTemplate_;
-    std::string accountTemplate_;
+    // Read once for the pass.
+    std::optional<outlook::FormTemplate> contactTemplate_;
+    std::optional<outlook::FormTemplate> accountTemplate_;
+    std::string contactTemplatePath_;
+    std::string accountTemplatePath_;
     std::string currentName_;
     bool ended_ = false;
     // What a replaced contact held, read before it went, and the item that replaced it.
@@ -221,8 +230,8 @@ void ContactPass::run() {
 void ContactPass::prepare() {
     contacts_ = window_.defaultFolder(10);
     const std::string drive = window_.quill().dataDrive();
-    contactTemplate_ = drive + std::string(common::form::ContactTemplate);
-    accountTemplate_ = drive + std::string(common::form::AccountTemplate);
+    contactTemplatePath_ = drive + std::string(common::form::ContactTemplate);
+    accountTemplatePath_ = drive + std::string(common::form::AccountTemplate);
     step([&] {
         teachFields(window_, *contacts_, "Contact Code",
                     {"Contact Code", "Account Code", "Account Name", "Delete Me", "Orvak Contact"}, "Contact Code");
@@ -256,6 +265,13 @@ void ContactPass::walk() {
     std::vector<std::string> ids;
     items_->forEach([&](const outlook::ItemPtr& item) { ids.push_back(item->entryId()); });
     const std::size_t total = ids.size();
+    // The rows of each contact reach the disk in the background, several with one wait, and
+    // always before the item saves made after them.
+    std::optional<dao::BackgroundSyncs> rows;
+    if (const auto& database = window_.quill().database(); database && database->IsOpen()) rows.emplace(*database);
+    outlook::LateSyncedSaves saves(*contacts_, [&] {
+        if (rows) rows->awaitDisk();
+    });
     for (std::size_t i = 1; i <= total; ++i) {
         window_.mailInProgress = false;
         window_.progress(static_cast<int>(runtime::toLong(100.0 * static_cast<double>(i) / static_cast<double>(total))));
@@ -273,6 +289,8 @@ void ContactPass::walk() {
         }
     }
     window_.mailInProgress = false;
+    if (rows) rows->finish();
+    saves.finish();
 }
 
 void ContactPass::contact(const std::string& id, std::size_t position, std::size_t count) {
@@ -399,7 +417,7 @@ void ContactPass::replace(const outlook::ItemPtr& old, std::string& entryId, std
     for (const char* property : SameNamed) copied_.push_back(cut(old->text(property)));
     copiedTty_ = cut(old->text("TTYTDDTelephoneNumber"));
 
-    auto fresh = window_.application->createItemFromTemplate(contactTemplate_, contacts_);
+    auto fresh = fromTemplate(contactTemplate_, contactTemplatePath_, contacts_);
     for (const auto* property : outlook::standardProperties(old->kind())) {
         if (property->readOnly || !old->isSet(property->name)) continue;
         runtime::skipErrors([&] { fresh->set(property->name, old->get(property->name)); });
@@ -417,8 +435,15 @@ void ContactPass::replace(const outlook::ItemPtr& old, std::string& entryId, std
     replacement_ = fresh;
 }
 
+outlook::ItemPtr ContactPass::fromTemplate(std::optional<outlook::FormTemplate>& form, const std::string& path,
+                                           const outlook::FolderPtr& folder) {
+    if (!form) form = outlook::readFormTemplate(common::hostPath(path));
+    if (!window_.nameSpace) runtime::raise(err::ObjectNotSet);
+    return outlook::createItemFromTemplate(*window_.nameSpace, *form, folder);
+}
+
 outlook::ItemPtr ContactPass::newAccountItem(const std::string& code, const std::string& company) {
-    auto account = window_.application->createItemFromTemplate(accountTemplate_, accounts_);
+    auto account = fromTemplate(accountTemplate_, accountTemplatePath_, accounts_);
     setUserText(*account, "Account Code", code);
     setUserText(*account, "Account Name", company);
     account->set("FileAs", runtime::trim(company));
@@ -468,10 +493,8 @@ bool ContactPass::tieToAccount(const outlook::ItemPtr& contactItem, const std::s
     account->Close();
 
     if (contactItem) {
-        if (!hasAction(*contactItem, ContactAction)) {
-            addAction(*contactItem, ContactAction);
-            contactItem->save();
-        }
+        // One save for the action and the account: the item ends as two saves would leave it.
+        if (!hasAction(*contactItem, ContactAction)) addAction(*contactItem, ContactAction);
         setUserText(*contactItem, "Account Code", accountCode);
         setUserText(*contactItem, "Account Name", company);
         contactItem->save();
