@@ -137,8 +137,12 @@ private:
     outlook::ItemPtr itemById(const std::string& entryId) const;
     // The rules of the pass's steps; false when an error passed the step over.
     bool step(const std::function<void()>& body);
-    void replace(const outlook::ItemPtr& old, std::string& entryId, std::string& company, const std::string& code);
-    bool tieToAccount(const outlook::ItemPtr& contactItem, const std::string& entryId, const std::string& company);
+    // The contact replaced by an item of the system's form, saved once; entryId becomes its own.
+    void replace(const outlook::ItemPtr& old, std::string& entryId, const std::string& company, const std::string& code,
+                 const std::string& accountCode);
+    // The code of the company's account, made (row and item) or revived when needed; none when
+    // its row is neither synchronised nor unsynchronised.
+    std::optional<std::string> accountFor(const std::string& company);
     outlook::ItemPtr newAccountItem(const std::string& code, const std::string& company);
     outlook::ItemPtr fromTemplate(std::optional<outlook::FormTemplate>& form, const std::string& path,
                                   const outlook::FolderPtr& folder);
@@ -156,11 +160,10 @@ private:
     std::string accountTemplatePath_;
     std::string currentName_;
     bool ended_ = false;
-    // What a replaced contact held, read before it went, and the item that replaced it.
+    // What a replaced contact held, read before it went.
     std::string fileAs_;
     std::vector<std::string> copied_;
     std::string copiedTty_;
-    outlook::ItemPtr replacement_;
 };
 
 dao::Database& ContactPass::database() const {
@@ -352,20 +355,25 @@ void ContactPass::contact(const std::string& id, std::size_t position, std::size
     window_.mailInProgress = true;
     db.RunIndivisibly([&] {
         auto row = db.CreateDynaset("Select * from qmContact  where EntryID = " + db::sqlText(entryId));
-        outlook::ItemPtr contactItem = item;
-        bool replaced = false;
-        if (row->Eof()) {
+        const bool known = !row->Eof();
+        std::string code;
+        if (!known) {
             log("Current Contact not found in DB : " + name + " based on EntryID");
             if (!runtime::trim(formerCode).empty() && !runtime::trim(accountName).empty()) {
                 const std::string fromItem = cut(cleaned(accountName), 50);
                 if (!fromItem.empty()) company = fromItem;
             }
-            const std::string code = window_.quill().newUniqueCode();
+            code = window_.quill().newUniqueCode();
             log("Contact Code : " + formerCode);
             if (!common::isCode(code)) runtime::raise(err::ObjectNotSet, "No contact code could be drawn");
-            replace(item, entryId, company, code);
-            contactItem = nullptr;
-            replaced = true;
+        } else {
+            log("Current Contact found in DB : " + name + " based on EntryID");
+        }
+        // The account first, so that each item is saved once, with its account's code.
+        std::optional<std::string> accountCode;
+        if (!runtime::trim(company).empty()) accountCode = accountFor(company);
+        if (!known) {
+            replace(item, entryId, company, code, accountCode.value_or(company));
             row->AddNew();
             (*row)["ContactID"] = code;
             (*row)["Contact"] = name;
@@ -373,9 +381,14 @@ void ContactPass::contact(const std::string& id, std::size_t position, std::size
             (*row)["EntryID"] = entryId;
             ++window_.tally.contactsAdded;
         } else {
-            log("Current Contact found in DB : " + name + " based on EntryID");
             row->Edit();
             ++window_.tally.contactsUpdated;
+            if (accountCode) {
+                if (!hasAction(*item, ContactAction)) addAction(*item, ContactAction);
+                setUserText(*item, "Account Code", *accountCode);
+                setUserText(*item, "Account Name", company);
+                item->save();
+            }
         }
         const auto column = [&](const char* field, const runtime::Variant& value) {
             // A column the table lacks is passed over.
@@ -389,28 +402,28 @@ void ContactPass::contact(const std::string& id, std::size_t position, std::size
         column("FirstName", first);
         column("MiddleName", middle);
         column("LastName", last);
-        const outlook::ItemPtr source = item;
-        if (!replaced) {
-            step([&] { column("FileAs", cut(cleaned(source->text("FileAs")))); });
-            for (const char* property : SameNamed) step([&] { column(property, cut(source->text(property))); });
-            step([&] { column("TTY/TDDTelephoneNumber", cut(source->text("TTYTDDTelephoneNumber"))); });
+        if (known) {
+            step([&] { column("FileAs", cut(cleaned(item->text("FileAs")))); });
+            for (const char* property : SameNamed) step([&] { column(property, cut(item->text(property))); });
+            step([&] { column("TTY/TDDTelephoneNumber", cut(item->text("TTYTDDTelephoneNumber"))); });
         } else {
             column("FileAs", cut(cleaned(fileAs_)));
             for (std::size_t n = 0; n < std::size(SameNamed); ++n) column(SameNamed[n], copied_[n]);
             column("TTY/TDDTelephoneNumber", copiedTty_);
         }
+        if (accountCode) {
+            (*row)["Account"] = company;
+            (*row)["AccountID"] = *accountCode;
+            (*row)["IsSynchronised"] = std::string("1");
+        }
         row->Update();
         row->Close();
-        if (!runtime::trim(company).empty()) {
-            if (!contactItem) contactItem = replacement_;
-            tieToAccount(contactItem, entryId, company);
-        }
     });
     window_.mailInProgress = false;
 }
 
-void ContactPass::replace(const outlook::ItemPtr& old, std::string& entryId, std::string& company,
-                          const std::string& code) {
+void ContactPass::replace(const outlook::ItemPtr& old, std::string& entryId, const std::string& company,
+                          const std::string& code, const std::string& accountCode) {
     // The old item's values, read before it goes.
     fileAs_ = old->text("FileAs");
     copied_.clear();
@@ -427,12 +440,11 @@ void ContactPass::replace(const outlook::ItemPtr& old, std::string& entryId, std
     }
     setUserText(*fresh, "Contact Code", code);
     setUserText(*fresh, "Account Name", company);
-    setUserText(*fresh, "Account Code", company);
+    setUserText(*fresh, "Account Code", accountCode);
     addAction(*fresh, ContactAction);
     fresh->save();
     old->remove();
     entryId = withoutQuotes(fresh->entryId());
-    replacement_ = fresh;
 }
 
 outlook::ItemPtr ContactPass::fromTemplate(std::optional<outlook::FormTemplate>& form, const std::string& path,
@@ -452,8 +464,7 @@ outlook::ItemPtr ContactPass::newAccountItem(const std::string& code, const std:
     return account;
 }
 
-bool ContactPass::tieToAccount(const outlook::ItemPtr& contactItem, const std::string& entryId,
-                               const std::string& company) {
+std::optional<std::string> ContactPass::accountFor(const std::string& company) {
     auto& db = database();
     auto account = db.CreateDynaset("select * from qmAccount where UCase(Trim(Account)) = " +
                                     db::sqlText(runtime::ucase(runtime::trim(company))));
@@ -487,28 +498,11 @@ bool ContactPass::tieToAccount(const outlook::ItemPtr& contactItem, const std::s
             account->Update();
         } else {
             account->Close();
-            return false;
+            return std::nullopt;
         }
     }
     account->Close();
-
-    if (contactItem) {
-        // One save for the action and the account: the item ends as two saves would leave it.
-        if (!hasAction(*contactItem, ContactAction)) addAction(*contactItem, ContactAction);
-        setUserText(*contactItem, "Account Code", accountCode);
-        setUserText(*contactItem, "Account Name", company);
-        contactItem->save();
-    }
-    auto row = db.CreateDynaset("Select * from qmContact where EntryID = " + db::sqlText(entryId));
-    if (!row->Eof()) {
-        row->Edit();
-        (*row)["Account"] = company;
-        (*row)["AccountID"] = accountCode;
-        (*row)["IsSynchronised"] = std::string("1");
-        row->Update();
-    }
-    row->Close();
-    return true;
+    return accountCode;
 }
 
 }  // namespace
