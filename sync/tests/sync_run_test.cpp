@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 namespace mailsync::testing {
@@ -26,7 +27,9 @@ const std::string LastRun = "select VALUE from QMCONTROL where TYPE = 'SYNC' and
 
 TEST(SyncRun, FirstRunAsksOnlyTheFirstQuestionAndRecordsTheRun) {
     SyncFixture fixture;
+    std::ofstream(win::installation().resolve("D:\\QMSYNCH.TXT")) << "left by someone";
     fixture.synchroniseFirstTime(false);
+    EXPECT_FALSE(fixture.exists("D:\\QMSYNCH.TXT")) << "the marker file goes at the close-up";
     EXPECT_EQ(fixture.rows(LastRun), Rows{"25/12/2002~14:30"});
     EXPECT_TRUE(fixture.exists("D:\\QMSYNCON.TXT"));
     EXPECT_TRUE(fixture.logHas("End :  Procedure : ChkOFT"));
