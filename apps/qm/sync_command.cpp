@@ -31,7 +31,13 @@ constexpr std::string_view MenuCommand = "Synchronise with Quillmark";
 
 std::atomic<bool> interrupted{false};
 
-extern "C" void onInterrupt(int) { interrupted = true; }
+// The first Ctrl-C is the Cancel button; a second one before the run has seen it ends qm at once.
+extern "C" void onInterrupt(int) {
+    if (interrupted.exchange(true)) {
+        std::signal(SIGINT, SIG_DFL);
+        std::raise(SIGINT);
+    }
+}
 
 // Ctrl-C presses Cancel while the run lasts; the default comes back afterwards.
 class InterruptAsCancel {

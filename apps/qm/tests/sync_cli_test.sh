@@ -49,10 +49,15 @@ I	Ann Lee" sql "select CallOrType, Contact from QMAUDIT where Type = 'MAIL' orde
 says 0 "n
 1" sql "select count(*) as n from QMAUDIT where Type = 'MAIL' and ContactID in (select ContactID from QMCONTACT where Contact = 'Ann Lee')"
 
-out=$(q sync --yes 2>&1 </dev/null); got=$?
+out=$(q sync --yes --no-backup 2>&1 </dev/null); got=$?
 check "second run: exit 0" test "$got" -eq 0
 check "second run skips both mails" sh -c "printf '%s\n' \"\$1\" | grep -qxF 'Mails: 0 recorded, 2 skipped (2 recorded already)'" - "$out"
 check "second run: contact updated" sh -c "printf '%s\n' \"\$1\" | grep -qxF 'Contacts: 0 added, 1 updated, 0 skipped; accounts created: 0'" - "$out"
 says 0 "count
 2" sql "select count(*) as [count] from QMAUDIT where Type = 'MAIL'"
+# --backup answers the backup question: the contacts are copied into ContactsBackup first.
+out=$(q sync --yes --backup 2>&1 </dev/null); got=$?
+check "backup run: exit 0" test "$got" -eq 0
+check "backup run: answered" sh -c "printf '%s\n' \"\$1\" | grep -qxF 'Do you wish to take a backup of existing contacts? Yes'" - "$out"
+check "the backup folder is there" sh -c "'$qm' --root '$root' folders | grep -q '^  ContactsBackup  *1$'"
 exit $fail
