@@ -30,7 +30,7 @@ inline constexpr std::string_view HomeShortcutName = "Quillmark";
 inline constexpr std::string_view FolderMadeMarker = "\\ORVAKPST.TXT";
 inline constexpr std::string_view CallContactMarker = "\\CallContact.txt";
 // The components start-up and the commands create.
-inline constexpr std::string_view SynchroniserClassId = "QMSync.QmSync";
+inline constexpr std::string_view SynchroniserClassId = "QmOutlSynchronise.QmSync";
 
 class QuillOrvakClass {
 public:

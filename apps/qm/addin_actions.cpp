@@ -16,6 +16,7 @@
 #include "dialogs/taskprops/ex_task.h"
 #include "mailtrack/updt_mail.h"
 #include "platform/outlook/session/application.h"
+#include "sync/qm_sync.h"
 
 namespace qm {
 
@@ -41,6 +42,7 @@ void makeSessionClassesCreatable(const std::string& profile) {
     activitylist::registerActivityListClass();
     notesdlg::registerNotesClass();
     taskprops::registerExTaskClass();
+    mailsync::registerSynchroniserClass();
 }
 
 void synchronise(OutlookActionContext& context, const OutlookActionArgs&) {

@@ -31,5 +31,6 @@ void defineSearchCommand(CLI::App& command, const GlobalOptions& options);
 void defineSchemaCommand(CLI::App& command, const GlobalOptions& options);
 void defineSqlCommand(CLI::App& command, const GlobalOptions& options);
 void defineTaskCommand(CLI::App& command, const GlobalOptions& options);
+void defineSyncCommand(CLI::App& command, const GlobalOptions& options);
 
 }  // namespace qm

@@ -79,6 +79,8 @@ void importShipped(const std::string& profile) {
 bool inSession(const std::string& profile, const std::function<void(outlook::SessionUser&)>& work) {
     ui::TerminalOptions answers;
     answers.yes = true;
+    // The demo shows the add-in recording mail as it comes; the bulk synchroniser is qm sync's.
+    answers.answers = {{"Do you wish to synchronize now?", "No"}, {"Do you still wish to stop the process?", "Yes"}};
     ui::TerminalUser person(answers, ui::Terminal::standard());
     ui::ScopedDesktop desktop(person);
     outlook::SessionOptions options;
@@ -92,7 +94,7 @@ bool inSession(const std::string& profile, const std::function<void(outlook::Ses
 // The first session after the installation: the person answers the welcome question Yes, the
 // add-in starts up and passes once over the waiting mail, and the client closes.
 void firstStart(const std::string& profile) {
-    std::cout << "First start of the mail client (every question answered Yes):\n";
+    std::cout << "First start of the mail client (every question answered Yes, the bulk synchronisation declined):\n";
     const bool closed = inSession(profile, [](outlook::SessionUser& user) {
         for (const auto& problem : user.application()->addIns().problems())
             std::cout << "  " << printable(problem) << "\n";

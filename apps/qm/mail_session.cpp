@@ -46,6 +46,7 @@ void inMailSession(const GlobalOptions& options, const MailSessionRequest& reque
     ui::TerminalUser person(terminalOptions, ui::Terminal::standard());
     ui::ScopedDesktop desktop(person);
     makeSessionClassesCreatable(profile);
+    if (request.beforeStart) request.beforeStart(person);
 
     outlook::SessionOptions sessionOptions;
     sessionOptions.profile = profile;

@@ -6,6 +6,8 @@
 #include "apps/qm/options.h"
 #include "apps/qm/outlook_actions.h"
 
+#include "platform/ui/user.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +18,9 @@ struct MailSessionRequest {
     bool yes = false;
     bool noWait = false;
     std::vector<std::string> answers;  // TEXT=BUTTON
+    // Run with the person at the terminal before the client starts (whoever watches the person's
+    // windows from the start puts itself between them and the desktop here).
+    std::function<void(ui::User& person)> beforeStart{};
 };
 
 // Refuses an answer that is not TEXT=BUTTON as a usage error of --answer.

@@ -81,6 +81,8 @@ constexpr Command Commands[] = {
      qm::defineSqlCommand,
      "qm sql \"select AccountId, Account from QMACCOUNT\"\nqm sql --json \"select * from QMCONTACT\"\n"
      "qm sql -f inserts.sql"},
+    {"sync", "Bring every contact and the mail of the Inbox tree and Sent Items into the database, with a progress bar",
+     qm::defineSyncCommand, "qm import mail ~/Maildir && qm sync --yes\nqm sync --no-backup"},
     {"task", "Tasks written in the task form of a mail session, linked to contacts and accounts, shown on the "
              "calendar with --calendar, and listed",
      qm::defineTaskCommand,

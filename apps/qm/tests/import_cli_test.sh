@@ -47,7 +47,8 @@ says 1 "qm: $root/people.csv is not a vCard file: it has no BEGIN:VCARD line." i
 
 # Delivery skips the mail the Inbox holds; Process Mails says what became of each mail it met.
 printf 'From: Nobody <>\nSubject: no sender\nMessage-ID: <ns@example.com>\n\nx\n' > "$root/nosender.eml"
-check "first start" quiet q outlook --yes
+# The first start declines the bulk synchronisation, so the mail waits for Process Mails.
+check "first start" quiet q outlook --yes --answer "synchronize now=No" --answer "stop the process=Yes"
 out=$(q outlook deliver "$root/box.mbox" 2>&1)
 check "deliver skips the held mail: $out" test "$out" = "Delivered 1 mail to the Inbox; 2 were there already (--allow-duplicates imports them again)."
 out=$(q outlook deliver "$root/nosender.eml" process-mails 2>&1)

@@ -1,5 +1,6 @@
 #include "platform/outlook/import/vcard_import.h"
 
+#include "platform/outlook/detail/store_state.h"
 #include "platform/outlook/folder.h"
 #include "platform/outlook/item.h"
 #include "platform/outlook/items.h"
@@ -174,6 +175,8 @@ ImportReport importContacts(const std::filesystem::path& file, const FolderPtr& 
         report.skip(file.string(), "card " + std::to_string(problem.card) + " at line " + std::to_string(problem.line),
                     problem.reason);
     }
+    // Many cards share a commit, each still a save that fails alone.
+    detail::StoreState::Batch batch(*folder->state());
     for (const auto& card : result.cards) {
         try {
             contactFromCard(card, folder)->save();
@@ -182,6 +185,7 @@ ImportReport importContacts(const std::filesystem::path& file, const FolderPtr& 
             report.skip(file.string(), "card at line " + std::to_string(card.line), e.description());
         }
     }
+    batch.finish();
     return report;
 }
 
