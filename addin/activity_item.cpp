@@ -47,13 +47,6 @@ std::string markedSubject(const std::string& subject, bool done) {
 }  // namespace
 
 void QuillOrvakIns::connectActivityEvents() {
-    auto weak = weak_from_this();
-    auto guarded = [weak](auto handler) {
-        return [weak, handler](auto&&... args) {
-            auto entry = weak.lock();
-            if (entry && !entry->DisableEvents && entry->inspector_->isOpen()) handler(*entry, args...);
-        };
-    };
     auto& item = *InspectorItem__;
     connections_.push_back(item.Open.connect(guarded([](QuillOrvakIns& e, bool& c) { e.activityOpen(c); })));
     connections_.push_back(item.Write.connect(guarded([](QuillOrvakIns& e, bool& c) {

@@ -83,13 +83,6 @@ void QuillOrvakIns::tagButtons() {
 
 void QuillOrvakIns::connectEvents() {
     auto weak = weak_from_this();
-    auto guarded = [weak](auto handler) {
-        return [weak, handler](auto&&... args) {
-            // A window that has gone hears nothing more, though its entry waits to be deleted.
-            auto entry = weak.lock();
-            if (entry && !entry->DisableEvents && entry->inspector_->isOpen()) handler(*entry, args...);
-        };
-    };
     connections_.push_back(inspector_->Activate.connect(guarded([](QuillOrvakIns& e) { e.activated(); })));
     connections_.push_back(inspector_->Close.connect([weak] {
         if (auto entry = weak.lock(); entry && !entry->DisableEvents) entry->windowClosed();

@@ -65,6 +65,15 @@ private:
     void makeCurrent();
     void tagButtons();
     void connectEvents();
+    // The handler as an event of this window calls it: only while the window is open and its
+    // events are on. A window that has gone hears nothing more, though its entry waits to be deleted.
+    template <class Handler>
+    auto guarded(Handler handler) {
+        return [weak = weak_from_this(), handler](auto&&... args) {
+            auto entry = weak.lock();
+            if (entry && !entry->DisableEvents && entry->inspector_->isOpen()) handler(*entry, args...);
+        };
+    }
 
     // The window's events.
     void activated();

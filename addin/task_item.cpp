@@ -322,13 +322,6 @@ void TaskSave::followCalendar() {
 }  // namespace
 
 void QuillOrvakIns::connectTaskEvents() {
-    auto weak = weak_from_this();
-    auto guarded = [weak](auto handler) {
-        return [weak, handler](auto&&... args) {
-            auto entry = weak.lock();
-            if (entry && !entry->DisableEvents && entry->inspector_->isOpen()) handler(*entry, args...);
-        };
-    };
     auto& item = *InspectorItem__;
     connections_.push_back(item.Open.connect(guarded([](QuillOrvakIns& e, bool&) { e.makeCurrent(); })));
     connections_.push_back(item.Write.connect(guarded([](QuillOrvakIns& e, bool& c) { e.taskWrite(c); })));

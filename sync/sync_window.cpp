@@ -40,13 +40,6 @@ constexpr const char* OfflineMessage =
 constexpr const char* UserSkipped = "User skipped the synchronisation routine (for Contacts and Mails)";
 constexpr const char* ClosedDescription = "The remote server machine does not exist or is unavailable";
 
-template <class T>
-T& placed(ui::Form& form, const char* name, double left, double top, double width, double height) {
-    T& control = form.add<T>(name);
-    control.move(left, top, width, height);
-    return control;
-}
-
 ui::Font tahoma() {
     ui::Font font;
     font.name = "Tahoma";
@@ -69,13 +62,13 @@ SyncTally& lastSyncTally() {
 
 SyncWindow::SyncWindow(std::string title)
     : ui::Form("Form1"),
-      progLabel(placed<ui::Label>(*this, "Prog__Lbl", 240, 240, 4800, 195)),
-      itemLabel(placed<ui::Label>(*this, "Item__Lbl", 240, 540, 4800, 195)),
-      progPanel(placed<ui::SSPanel>(*this, "Prog__Pnl", 240, 840, 5655, 375)),
-      cancelButton(placed<ui::CommandButton>(*this, "Command1", 2400, 1380, 1215, 375)),
+      progLabel(addAt<ui::Label>("Prog__Lbl", 240, 240, 4800, 195)),
+      itemLabel(addAt<ui::Label>("Item__Lbl", 240, 540, 4800, 195)),
+      progPanel(addAt<ui::SSPanel>("Prog__Pnl", 240, 840, 5655, 375)),
+      cancelButton(addAt<ui::CommandButton>("Command1", 2400, 1380, 1215, 375)),
       title_(std::move(title)),
-      topmostTimer_(placed<ui::Timer>(*this, "Topmost__Tmr", 0, 0, 0, 0)),
-      unloadTimer_(placed<ui::Timer>(*this, "Unld__Tmr", 0, 0, 0, 0)) {
+      topmostTimer_(addAt<ui::Timer>("Topmost__Tmr", 0, 0, 0, 0)),
+      unloadTimer_(addAt<ui::Timer>("Unld__Tmr", 0, 0, 0, 0)) {
     move(0, 0, 6210, 2220);
     setCaption("Orvak Synchronisation");
     progLabel.setFont(tahoma());

@@ -44,15 +44,8 @@ constexpr MasterOfList Masters[6] = {{"", -1, "Create Opportunity"},   {"Status"
 
 std::string text(dao::Recordset& rows, const char* field) { return runtime::textOrEmpty(rows[field].Value()); }
 
-template <class T>
-T& placed(ui::ControlSet& set, const char* name, double left, double top, double width, double height) {
-    T& control = set.add<T>(name);
-    control.move(left, top, width, height);
-    return control;
-}
-
 void label(ui::ControlSet& set, const char* name, const char* caption, double left, double top) {
-    placed<ui::Label>(set, name, left, top, 1200, 255).setCaption(caption);
+    set.addAt<ui::Label>(name, left, top, 1200, 255).setCaption(caption);
 }
 
 // Any failure of the host's own property calls ends the call without reaching the host.
@@ -62,13 +55,13 @@ void quietly(const std::function<void()>& work) { common::endQuietly([&] { passH
 
 QMAppointment::QMAppointment()
     : ui::UserControl("QMAppointment"),
-      subject_(placed<ui::TextBox>(*this, "Subj__Txt", 1320, 60, 6600, 285)),
-      accounts_(placed<namectl::QMName>(*this, "Accounts", 1320, 420, 2600, 285)),
-      contacts_(placed<namectl::QMName>(*this, "Contacts", 5320, 420, 2600, 285)),
-      expected_(placed<ui::DTPicker>(*this, "Expd__Dtp", 5320, 1140, 1500, 315)),
-      value_(placed<ui::TextBox>(*this, "Valu__Txt", 1320, 1500, 1500, 285)),
-      amount_(placed<ui::TextBox>(*this, "Amnt__Txt", 5320, 2220, 1500, 285)),
-      done_(placed<ui::CheckBox>(*this, "Done__Chk", 1320, 2580, 2600, 255)) {
+      subject_(addAt<ui::TextBox>("Subj__Txt", 1320, 60, 6600, 285)),
+      accounts_(addAt<namectl::QMName>("Accounts", 1320, 420, 2600, 285)),
+      contacts_(addAt<namectl::QMName>("Contacts", 5320, 420, 2600, 285)),
+      expected_(addAt<ui::DTPicker>("Expd__Dtp", 5320, 1140, 1500, 315)),
+      value_(addAt<ui::TextBox>("Valu__Txt", 1320, 1500, 1500, 285)),
+      amount_(addAt<ui::TextBox>("Amnt__Txt", 5320, 2220, 1500, 285)),
+      done_(addAt<ui::CheckBox>("Done__Chk", 1320, 2580, 2600, 255)) {
     Control::move(0, 0, 8010, 2850);
     label(*this, "Subj__Lbl", "Subject", 60, 60);
     label(*this, "Acct__Lbl", "Account", 60, 420);
@@ -81,7 +74,7 @@ QMAppointment::QMAppointment()
         combo.move(lefts[i], tops[i], i == ProbabilityList ? 1500 : 2300, 315);
         combo.setStyle(ui::vbComboDropdownList);
         lists_[i] = &combo;
-        placed<ui::Label>(*this, ("Acty__Lbl" + std::to_string(i)).c_str(), lefts[i] - 1260, tops[i], 1200, 255)
+        addAt<ui::Label>(("Acty__Lbl" + std::to_string(i)).c_str(), lefts[i] - 1260, tops[i], 1200, 255)
             .setCaption(captions[i]);
         if (i == ProbabilityList) continue;
         auto& more = addElement<ui::CommandButton>("Mast__Cmd", i);

@@ -37,17 +37,8 @@ constexpr const char* NoContact = "Select a Contact to associate a file";
 constexpr const char* OwnProgram = "Selected file cannot be associated";
 constexpr const char* NoDocument = "Select a valid document to associate";
 
-template <class T>
-T& placed(ui::ControlSet& form, const char* name, double left, double top, double width, double height,
-          ui::Control* container = nullptr, std::optional<int> index = std::nullopt) {
-    T& control = index ? form.addElement<T>(name, *index) : form.add<T>(name);
-    control.move(left, top, width, height);
-    if (container) control.setContainer(container);
-    return control;
-}
-
 ui::Frame& frame(ui::Form& form, const char* name, const char* tag, const char* caption, double top, double height) {
-    auto& shown = placed<ui::Frame>(form, name, 120, top, 5415, height);
+    auto& shown = form.addAt<ui::Frame>(name, 120, top, 5415, height);
     shown.setCaption(caption);
     shown.setTag(tag);
     return shown;
@@ -55,7 +46,8 @@ ui::Frame& frame(ui::Form& form, const char* name, const char* tag, const char* 
 
 ui::Label& label(ui::Form& form, ui::Control& container, const char* name, const char* tag, const char* caption,
                  double left, double top, std::optional<int> index = std::nullopt) {
-    auto& shown = placed<ui::Label>(form, name, left, top, 1200, 255, &container, index);
+    auto& shown = index ? form.addElementAt<ui::Label>(name, *index, left, top, 1200, 255, &container)
+                        : form.addAt<ui::Label>(name, left, top, 1200, 255, &container);
     shown.setCaption(caption);
     shown.setTag(tag);
     return shown;
@@ -84,22 +76,22 @@ Associate::Associate(std::string dataDrive, dao::DatabasePtr database)
     : ui::Form("Associate"),
       dataDrive_(std::move(dataDrive)),
       database_(std::move(database)),
-      file_(placed<ui::TextBox>(*this, "Asft__Txt", 120, 120, 3855, 285)),
-      chooser_(placed<ui::CommandButton>(*this, "Asft__Cmd", 4080, 105, 1455, 315)),
-      dialog_(placed<ui::CommonDialog>(*this, "Open__Dlg", 0, 0, 0, 0)),
-      date_(placed<ui::Label>(*this, "Name__Lbl", 1440, 240, 3855, 255,
-                              &frame(*this, "Fldt__Frm", "6", "File details", 540, 975))),
+      file_(addAt<ui::TextBox>("Asft__Txt", 120, 120, 3855, 285)),
+      chooser_(addAt<ui::CommandButton>("Asft__Cmd", 4080, 105, 1455, 315)),
+      dialog_(addAt<ui::CommonDialog>("Open__Dlg", 0, 0, 0, 0)),
+      date_(addAt<ui::Label>("Name__Lbl", 1440, 240, 3855, 255,
+                             &frame(*this, "Fldt__Frm", "6", "File details", 540, 975))),
       size_(label(*this, get<ui::Frame>("Fldt__Frm"), "Size__Lbl", "", "", 1440, 600, 1)),
       unit_(label(*this, get<ui::Frame>("Fldt__Frm"), "Byte__Lbl", "", "", 2760, 600, 2)),
-      type_(placed<ui::ComboBox>(*this, "Type__Com", 1440, 240, 2055, 315,
-                                 &frame(*this, "Assto__Frm", "9", "Associate it to", 1620, 1455))),
-      picker_(placed<namectl::QMName>(*this, "Srch__Txt", 1440, 660, 3855, 285, &get<ui::Frame>("Assto__Frm"))),
-      search_(placed<ui::CommandButton>(*this, "Adsr__Cmd", 3600, 1020, 1695, 315, &get<ui::Frame>("Assto__Frm"))),
-      copy_(placed<ui::OptionButton>(*this, "Copy__Opt", 120, 180, 5175, 255,
-                                     &frame(*this, "Frame1", "", "", 3180, 735))),
-      move_(placed<ui::OptionButton>(*this, "Move__Opt", 120, 420, 5175, 255, &get<ui::Frame>("Frame1"))),
-      okay_(placed<ui::CommandButton>(*this, "Okay__Cmd", 3360, 4020, 1035, 375)),
-      close_(placed<ui::CommandButton>(*this, "Canc__Cmd", 4500, 4020, 1035, 375)) {
+      type_(addAt<ui::ComboBox>("Type__Com", 1440, 240, 2055, 315,
+                                &frame(*this, "Assto__Frm", "9", "Associate it to", 1620, 1455))),
+      picker_(addAt<namectl::QMName>("Srch__Txt", 1440, 660, 3855, 285, &get<ui::Frame>("Assto__Frm"))),
+      search_(addAt<ui::CommandButton>("Adsr__Cmd", 3600, 1020, 1695, 315, &get<ui::Frame>("Assto__Frm"))),
+      copy_(addAt<ui::OptionButton>("Copy__Opt", 120, 180, 5175, 255,
+                                    &frame(*this, "Frame1", "", "", 3180, 735))),
+      move_(addAt<ui::OptionButton>("Move__Opt", 120, 420, 5175, 255, &get<ui::Frame>("Frame1"))),
+      okay_(addAt<ui::CommandButton>("Okay__Cmd", 3360, 4020, 1035, 375)),
+      close_(addAt<ui::CommandButton>("Canc__Cmd", 4500, 4020, 1035, 375)) {
     move(0, 0, 5775, 4905);
     setCaption("Associate file to");
     setTag("4");

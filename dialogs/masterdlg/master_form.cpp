@@ -19,13 +19,6 @@ namespace {
 
 constexpr const char* DescriptionMandatory = "Entry of Description is mandatory";
 
-template <class T>
-T& placed(ui::Form& form, const char* name, double left, double top, double width, double height) {
-    T& control = form.add<T>(name);
-    control.move(left, top, width, height);
-    return control;
-}
-
 std::string titleOf(const std::string& list) {
     if (list == "Status") return "Activity Status";
     if (list == "Appointment") return "Type of Appointment";
@@ -42,13 +35,13 @@ FrmQMMaster::FrmQMMaster(std::string listName, dao::DatabasePtr database)
     : ui::Form("FrmQMMaster"),
       list_(std::move(listName)),
       database_(std::move(database)),
-      grid_(placed<ui::MSFlexGrid>(*this, "Mast__Grd", 120, 120, 4212, 2360)),
-      new_(placed<ui::CommandButton>(*this, "Newc__Cmd", 4560, 120, 975, 375)),
-      edit_(placed<ui::CommandButton>(*this, "Edit__Cmd", 4560, 600, 975, 375)),
-      okay_(placed<ui::CommandButton>(*this, "Okay__Cmd", 4560, 1640, 975, 375)),
-      close_(placed<ui::CommandButton>(*this, "Clos__Cmd", 4560, 2120, 975, 375)),
-      label_(placed<ui::Label>(*this, "Label1", 120, 600, 855, 255)),
-      description_(placed<ui::TextBox>(*this, "Desc__Txt", 1080, 585, 3255, 285)) {
+      grid_(addAt<ui::MSFlexGrid>("Mast__Grd", 120, 120, 4212, 2360)),
+      new_(addAt<ui::CommandButton>("Newc__Cmd", 4560, 120, 975, 375)),
+      edit_(addAt<ui::CommandButton>("Edit__Cmd", 4560, 600, 975, 375)),
+      okay_(addAt<ui::CommandButton>("Okay__Cmd", 4560, 1640, 975, 375)),
+      close_(addAt<ui::CommandButton>("Clos__Cmd", 4560, 2120, 975, 375)),
+      label_(addAt<ui::Label>("Label1", 120, 600, 855, 255)),
+      description_(addAt<ui::TextBox>("Desc__Txt", 1080, 585, 3255, 285)) {
     move(0, 0, 5760, 3165);
     new_.setCaption("&New");
     new_.setTag("32");
@@ -60,8 +53,8 @@ FrmQMMaster::FrmQMMaster(std::string listName, dao::DatabasePtr database)
     label_.setCaption("Description");
     label_.setTag("37");
     description_.setMaxLength(100);
-    placed<ui::Line>(*this, "Scrn__Lin", 4455, 0, 0, 2760);
-    placed<ui::Line>(*this, "Scrn__Lin2", 4440, 0, 0, 2760);
+    addAt<ui::Line>("Scrn__Lin", 4455, 0, 0, 2760);
+    addAt<ui::Line>("Scrn__Lin2", 4440, 0, 0, 2760);
     grid_.setTabIndex(0);
 
     connections_.push_back(onLoad.connect([this] { opening(); }));

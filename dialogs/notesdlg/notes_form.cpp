@@ -27,17 +27,8 @@ constexpr const char* Title = "Note Attachment";
 constexpr std::size_t TitleLength = 15;
 constexpr std::size_t SummaryLength = 255;
 
-template <class T>
-T& placed(ui::Form& form, const char* name, double left, double top, double width, double height,
-          ui::Control* container = nullptr) {
-    T& control = form.add<T>(name);
-    control.move(left, top, width, height);
-    if (container) control.setContainer(container);
-    return control;
-}
-
 void label(ui::Form& form, ui::Control& container, const char* name, const char* caption, double left, double top) {
-    placed<ui::Label>(form, name, left, top, 1695, 255, &container).setCaption(caption);
+    form.addAt<ui::Label>(name, left, top, 1695, 255, &container).setCaption(caption);
 }
 
 // The summary a history row shows of a note: the three characters names and summaries never hold
@@ -67,12 +58,12 @@ Notesassociation::Notesassociation(std::string entryId, std::string notes, dao::
       entryId_(std::move(entryId)),
       notes_(std::move(notes)),
       database_(std::move(database)),
-      type_(placed<ui::ComboBox>(*this, "Type__Com", 120, 480, 1695, 315,
-                                 &placed<ui::Frame>(*this, "Atch__Frm", 60, 120, 5085, 1455))),
-      picker_(placed<namectl::QMName>(*this, "Srch__Txt", 1920, 480, 3015, 300, &get<ui::Frame>("Atch__Frm"))),
-      search_(placed<ui::CommandButton>(*this, "Adsr__Cmd", 120, 960, 1675, 375, &get<ui::Frame>("Atch__Frm"))),
-      dontAttach_(placed<ui::CommandButton>(*this, "Dnat__Cmd", 1440, 1680, 1200, 375)),
-      okay_(placed<ui::CommandButton>(*this, "Okay__Cmd", 2760, 1680, 1200, 375)) {
+      type_(addAt<ui::ComboBox>("Type__Com", 120, 480, 1695, 315,
+                                &addAt<ui::Frame>("Atch__Frm", 60, 120, 5085, 1455))),
+      picker_(addAt<namectl::QMName>("Srch__Txt", 1920, 480, 3015, 300, &get<ui::Frame>("Atch__Frm"))),
+      search_(addAt<ui::CommandButton>("Adsr__Cmd", 120, 960, 1675, 375, &get<ui::Frame>("Atch__Frm"))),
+      dontAttach_(addAt<ui::CommandButton>("Dnat__Cmd", 1440, 1680, 1200, 375)),
+      okay_(addAt<ui::CommandButton>("Okay__Cmd", 2760, 1680, 1200, 375)) {
     move(0, 0, 5265, 2115);
     setFont({.name = "Tahoma", .size = 8.25, .bold = false, .italic = false, .underline = false});
     auto& frame = get<ui::Frame>("Atch__Frm");

@@ -26,16 +26,9 @@ constexpr const char* AccountMandatory = "Entry of Account is mandatory while cr
 constexpr std::string_view MasterClassId = "QMMasterDll.QMMaster";
 constexpr int QMCurrency = 2;
 
-template <class T>
-T& placed(ui::Form& form, const char* name, double left, double top, double width, double height) {
-    T& control = form.add<T>(name);
-    control.move(left, top, width, height);
-    return control;
-}
-
 void label(ui::Form& form, const char* name, const char* tag, const char* caption, double left, double top,
            double width) {
-    auto& shown = placed<ui::Label>(form, name, left, top, width, 255);
+    auto& shown = form.addAt<ui::Label>(name, left, top, width, 255);
     shown.setCaption(caption);
     shown.setTag(tag);
 }
@@ -49,15 +42,15 @@ FrmQMOpportunity::FrmQMOpportunity(std::string accountName, std::string accountI
       accountName_(std::move(accountName)),
       accountId_(std::move(accountId)),
       database_(std::move(database)),
-      name_(placed<ui::TextBox>(*this, "Oppr__Txt", 1200, 120, 3895, 285)),
-      picker_(placed<namectl::QMName>(*this, "QMName__Txt", 1200, 480, 3895, 285)),
-      probability_(placed<ui::ComboBox>(*this, "Prob__Com", 1200, 840, 1095, 315)),
-      value_(placed<ui::TextBox>(*this, "Valu__Txt", 1200, 1185, 1095, 285)),
-      currency_(placed<ui::ComboBox>(*this, "Curr__Com", 3480, 1200, 1335, 315)),
-      currencyButton_(placed<ui::CommandButton>(*this, "Curr__Cmd", 4800, 1230, 295, 270)),
-      notes_(placed<ui::TextBox>(*this, "Note__Txt", 120, 1560, 4975, 1575)),
-      okay_(placed<ui::CommandButton>(*this, "Okay__Cmd", 3040, 3240, 975, 375)),
-      cancel_(placed<ui::CommandButton>(*this, "Canc__Cmd", 4120, 3240, 975, 375)) {
+      name_(addAt<ui::TextBox>("Oppr__Txt", 1200, 120, 3895, 285)),
+      picker_(addAt<namectl::QMName>("QMName__Txt", 1200, 480, 3895, 285)),
+      probability_(addAt<ui::ComboBox>("Prob__Com", 1200, 840, 1095, 315)),
+      value_(addAt<ui::TextBox>("Valu__Txt", 1200, 1185, 1095, 285)),
+      currency_(addAt<ui::ComboBox>("Curr__Com", 3480, 1200, 1335, 315)),
+      currencyButton_(addAt<ui::CommandButton>("Curr__Cmd", 4800, 1230, 295, 270)),
+      notes_(addAt<ui::TextBox>("Note__Txt", 120, 1560, 4975, 1575)),
+      okay_(addAt<ui::CommandButton>("Okay__Cmd", 3040, 3240, 975, 375)),
+      cancel_(addAt<ui::CommandButton>("Canc__Cmd", 4120, 3240, 975, 375)) {
     move(0, 0, 5208, 3696);
     setCaption("Create opportunity");
     setTag("28");

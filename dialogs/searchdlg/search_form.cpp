@@ -30,25 +30,18 @@ dao::Database& database() {
     return *searchState().database;
 }
 
-template <class T>
-T& placed(ui::Form& form, const char* name, double left, double top, double width, double height) {
-    T& control = form.add<T>(name);
-    control.move(left, top, width, height);
-    return control;
-}
-
 }  // namespace
 
 SearchFrm::SearchFrm()
     : ui::Form("SearchFrm"),
-      fields_(placed<ui::ComboBox>(*this, "Type__Com", 1560, 210, 2535, 315)),
-      operators_(placed<ui::ComboBox>(*this, "Oper__Com", 4200, 210, 1455, 315)),
-      text_(placed<ui::TextBox>(*this, "Srch__Txt", 5760, 240, 2175, 285)),
-      grid_(placed<ui::MSFlexGrid>(*this, "Sear__Grd", 120, 720, 7815, 2310)),
-      sorted_(placed<ui::CheckBox>(*this, "Sort__Chk", 120, 3120, 3855, 255)) {
+      fields_(addAt<ui::ComboBox>("Type__Com", 1560, 210, 2535, 315)),
+      operators_(addAt<ui::ComboBox>("Oper__Com", 4200, 210, 1455, 315)),
+      text_(addAt<ui::TextBox>("Srch__Txt", 5760, 240, 2175, 285)),
+      grid_(addAt<ui::MSFlexGrid>("Sear__Grd", 120, 720, 7815, 2310)),
+      sorted_(addAt<ui::CheckBox>("Sort__Chk", 120, 3120, 3855, 255)) {
     move(0, 0, 7992, 3480);
     setCaption("Search");
-    placed<ui::Label>(*this, "Scrn__Lbl", 120, 240, 1215, 255).setTag("2");
+    addAt<ui::Label>("Scrn__Lbl", 120, 240, 1215, 255).setTag("2");
     fields_.setStyle(ui::vbComboDropdownList);
     operators_.setStyle(ui::vbComboDropdownList);
     sorted_.setTag("3");

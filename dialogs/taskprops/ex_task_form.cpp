@@ -27,18 +27,9 @@ constexpr const char* DurationMandatory = "Entry of Duration is mandatory";
 constexpr const char* InvalidDuration = "Invalid duration";
 constexpr int BackspaceKey = 8;
 
-template <class T>
-T& placed(ui::Form& form, const char* name, double left, double top, double width, double height,
-          ui::Control* container = nullptr) {
-    T& control = form.add<T>(name);
-    control.move(left, top, width, height);
-    if (container) control.setContainer(container);
-    return control;
-}
-
 void label(ui::Form& form, ui::Control* container, const char* name, const char* caption, double left, double top,
            double width = 975) {
-    placed<ui::Label>(form, name, left, top, width, 195, container).setCaption(caption);
+    form.addAt<ui::Label>(name, left, top, width, 195, container).setCaption(caption);
 }
 
 bool allDigits(const std::string& text) {
@@ -53,13 +44,13 @@ ExTaskForm::ExTaskForm(TaskTimes& times, std::string messageTitle)
     : ui::Form("ExTaskForm"),
       times_(times),
       messageTitle_(std::move(messageTitle)),
-      frame_(placed<ui::Frame>(*this, "Dura__Frm", 120, 300, 3615, 1550)),
-      date_(placed<ui::DTPicker>(*this, "Stdt__Pkr", 1160, 240, 1335, 285, &frame_)),
-      time_(placed<ui::DTPicker>(*this, "Sttm__Pkr", 1155, 675, 1335, 285, &frame_)),
-      duration_(placed<ui::TextBox>(*this, "Dura__Txt", 1160, 1080, 1095, 285, &frame_)),
-      unit_(placed<ui::ComboBox>(*this, "Unit__Com", 2360, 1080, 1095, 315, &frame_)),
-      timeText_(placed<ui::TextBox>(*this, "Sttm__Txt", 2520, 675, 615, 285, &frame_)),
-      okay_(placed<ui::CommandButton>(*this, "Okay__Cmd", 1440, 2000, 975, 375)) {
+      frame_(addAt<ui::Frame>("Dura__Frm", 120, 300, 3615, 1550)),
+      date_(addAt<ui::DTPicker>("Stdt__Pkr", 1160, 240, 1335, 285, &frame_)),
+      time_(addAt<ui::DTPicker>("Sttm__Pkr", 1155, 675, 1335, 285, &frame_)),
+      duration_(addAt<ui::TextBox>("Dura__Txt", 1160, 1080, 1095, 285, &frame_)),
+      unit_(addAt<ui::ComboBox>("Unit__Com", 2360, 1080, 1095, 315, &frame_)),
+      timeText_(addAt<ui::TextBox>("Sttm__Txt", 2520, 675, 615, 285, &frame_)),
+      okay_(addAt<ui::CommandButton>("Okay__Cmd", 1440, 2000, 975, 375)) {
     move(0, 0, 3810, 2385);
     setCaption("Task Properties");
     setFont({.name = "Tahoma", .size = 8.25, .bold = false, .italic = false, .underline = false});

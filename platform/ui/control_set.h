@@ -30,6 +30,18 @@ public:
         return static_cast<T&>(place(std::make_shared<T>(std::forward<Args>(args)...), std::move(name), index));
     }
 
+    // The same at a place (twips), inside a frame or picture box when one is given: how a window
+    // lays out the controls it loads with.
+    template <class T>
+    T& addAt(std::string name, double left, double top, double width, double height, Control* container = nullptr) {
+        return laidOut(add<T>(std::move(name)), left, top, width, height, container);
+    }
+    template <class T>
+    T& addElementAt(std::string name, int index, double left, double top, double width, double height,
+                    Control* container = nullptr) {
+        return laidOut(addElement<T>(std::move(name), index), left, top, width, height, container);
+    }
+
     // A new element of an existing control array at run time: hidden, with the common properties
     // (tag, tool tip, geometry, font, colours, enabled, container) of the array's lowest element.
     template <class T>
@@ -73,6 +85,12 @@ private:
         auto* typed = dynamic_cast<T*>(&control);
         if (!typed) runtime::raise(runtime::err::TypeMismatch);
         return *typed;
+    }
+    template <class T>
+    static T& laidOut(T& control, double left, double top, double width, double height, Control* container) {
+        control.move(left, top, width, height);
+        if (container) control.setContainer(container);
+        return control;
     }
     Control& place(std::shared_ptr<Control> control, std::string name, std::optional<int> index);
     const Control& lowestElement(std::string_view name) const;
