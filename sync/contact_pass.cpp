@@ -7,7 +7,6 @@
 #include "platform/outlook/actions.h"
 #include "platform/dao/dao.h"
 #include "platform/outlook/folder.h"
-#include "platform/outlook/grouped_saves.h"
 #include "platform/outlook/item.h"
 #include "platform/outlook/items.h"
 #include "platform/outlook/links.h"
@@ -21,6 +20,7 @@
 #include "platform/runtime/text.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/message_box.h"
+#include "sync/batched_writes.h"
 #include "sync/sync_window.h"
 
 #include <optional>
@@ -268,32 +268,36 @@ void ContactPass::walk() {
     std::vector<std::string> ids;
     items_->forEach([&](const outlook::ItemPtr& item) { ids.push_back(item->entryId()); });
     const std::size_t total = ids.size();
-    // The rows of each contact reach the disk in the background, several with one wait, and
-    // always before the item saves made after them.
-    std::optional<dao::BackgroundSyncs> rows;
-    if (const auto& database = window_.quill().database(); database && database->IsOpen()) rows.emplace(*database);
-    outlook::LateSyncedSaves saves(*contacts_, [&] {
-        if (rows) rows->awaitDisk();
-    });
-    for (std::size_t i = 1; i <= total; ++i) {
+    BatchedWrites writes(window_, window_.quill().database(), *contacts_);
+    bool left = false;
+    std::size_t i = 0;
+    writes.repeat([&] {
+        if (++i > total) return false;
         window_.mailInProgress = false;
         window_.progress(static_cast<int>(runtime::toLong(100.0 * static_cast<double>(i) / static_cast<double>(total))));
         window_.yield();
-        if (window_.stopped || ended_) return;
+        if (window_.stopped || ended_) {
+            left = true;
+            return false;
+        }
         try {
             contact(ids[i - 1], i, total);
         } catch (const runtime::RuntimeError& error) {
-            if (ended_) return;
+            if (ended_) {
+                left = true;
+                return false;
+            }
             if (error.number() != err::ItemInConflict) throw;
             ++window_.conflicts;
             if (!error.description().empty())
                 log("ERROR : Procedure : Outlook_Access(Outlook Sync):" + currentName_ + " : ErrNo(" +
                     std::to_string(error.number()) + ") : + ErrDesc(" + error.description() + ")");
         }
-    }
+        return true;
+    });
+    if (left) return;
     window_.mailInProgress = false;
-    if (rows) rows->finish();
-    saves.finish();
+    writes.finish();
 }
 
 void ContactPass::contact(const std::string& id, std::size_t position, std::size_t count) {

@@ -160,6 +160,15 @@ void SyncWindow::closeRun() {
     stopped = true;
 }
 
+void SyncWindow::holdDatabase() { databaseHeld_ = true; }
+
+void SyncWindow::releaseDatabase() {
+    databaseHeld_ = false;
+    if (!databaseToClose_) return;
+    databaseToClose_ = false;
+    quill_.closeDatabase();
+}
+
 void SyncWindow::commonErrorLine(std::string_view place, const runtime::RuntimeError& error) const {
     log("Event: " + std::string(place) + " Error Description " + error.description() + " Error " +
         std::to_string(error.number()));
@@ -445,7 +454,8 @@ void SyncWindow::closeUp() {
         unloadTimer_.setEnabled(false);
         setTopmost(false);
         yield();
-        quill_.closeDatabase();
+        if (databaseHeld_) databaseToClose_ = true;
+        else quill_.closeDatabase();
         tracker.reset();
         deleteMarker();
         nameSpace.reset();

@@ -63,6 +63,10 @@ public:
     bool askToStop();
     // Close-up, window unloaded, stopped.
     void closeRun();
+    // While a pass holds a batch of writes, a close-up leaves the database open; it closes when
+    // the batch, committed, is let go.
+    void holdDatabase();
+    void releaseDatabase();
 
     bool stopped = false;
     bool finished = false;
@@ -111,6 +115,8 @@ private:
     bool firstActivation_ = false;
     bool closeAllowed_ = false;
     bool closingUp_ = false;
+    bool databaseHeld_ = false;
+    bool databaseToClose_ = false;
     ui::Timer& topmostTimer_;
     ui::Timer& unloadTimer_;
     std::vector<runtime::Connection> connections_;

@@ -6,13 +6,20 @@
 namespace outlook {
 
 struct GroupedSaves::Batch {
-    explicit Batch(detail::StoreState& state) : batch(state) {}
+    Batch(detail::StoreState& state, detail::StoreState::BatchCommits commits) : batch(state, commits) {}
     detail::StoreState::Batch batch;
 };
 
-GroupedSaves::GroupedSaves(const Folder& folder) : batch_(std::make_unique<Batch>(*folder.state())) {}
+GroupedSaves::GroupedSaves(const Folder& folder, Commits commits)
+    : batch_(std::make_unique<Batch>(*folder.state(), commits == Commits::WhenAsked
+                                                          ? detail::StoreState::BatchCommits::WhenAsked
+                                                          : detail::StoreState::BatchCommits::BySize)) {}
 
 GroupedSaves::~GroupedSaves() = default;
+
+void GroupedSaves::commit() { batch_->batch.commit(); }
+
+void GroupedSaves::abandon() { batch_->batch.abandon(); }
 
 void GroupedSaves::finish() { batch_->batch.finish(); }
 

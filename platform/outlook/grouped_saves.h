@@ -17,12 +17,21 @@ namespace outlook {
 
 class GroupedSaves {
 public:
-    explicit GroupedSaves(const Folder& folder);
+    // When the saves commit: every few hundred writes or every second, or only when commit is
+    // called, for work whose saves must not reach the store before writes elsewhere do.
+    enum class Commits { BySize, WhenAsked };
+
+    explicit GroupedSaves(const Folder& folder, Commits commits = Commits::BySize);
     // Commits what was saved since the last commit.
     ~GroupedSaves();
     GroupedSaves(const GroupedSaves&) = delete;
     GroupedSaves& operator=(const GroupedSaves&) = delete;
 
+    // Commits what was saved so far; later saves go on sharing transactions.
+    void commit();
+    // Undoes what was saved since the last commit, and each save commits alone again. The
+    // folders' collections read their items anew; items in hand keep the values given them.
+    void abandon();
     // Commits what was saved, and each save commits alone again; raises when the commit fails.
     void finish();
 

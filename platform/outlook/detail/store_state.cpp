@@ -97,6 +97,7 @@ void StoreState::setInfo(std::string_view key, std::string_view value) {
 }
 
 std::int64_t StoreState::nextSerial() {
+    if (batch_ && reservedSerial_ < reservedSerialsEnd_) return reservedSerial_++;
     const std::int64_t serial = std::stoll(info("serial")) + 1;
     setInfo("serial", std::to_string(serial));
     return serial;
@@ -141,7 +142,20 @@ ItemsPtr StoreState::items(std::int64_t folderId) {
     return created;
 }
 
-StoreState::Batch::Batch(StoreState& state) : state_(state) { state_.batching_ = true; }
+StoreState::Batch::Batch(StoreState& state, BatchCommits commits) : state_(state) {
+    state_.batching_ = true;
+    state_.batchCommits_ = commits;
+}
+
+void StoreState::Batch::commit() { state_.commitBatch(); }
+
+void StoreState::Batch::abandon() {
+    if (finished_) return;
+    finished_ = true;
+    state_.batching_ = false;
+    state_.batch_.reset();
+    state_.noteWrite();
+}
 
 void StoreState::Batch::finish() {
     if (finished_) return;
@@ -188,7 +202,18 @@ StoreState::LateSync::~LateSync() {
 void StoreState::afterBatchedWrite() {
     noteWrite();
     ++batchWritten_;
+    if (batchCommits_ == BatchCommits::WhenAsked) return;
     if (batchWritten_ >= BatchWrites || std::chrono::steady_clock::now() - batchBegun_ >= BatchAge) commitBatch();
+}
+
+void StoreState::reserveSerials() {
+    if (reservedSerialsEnd_ - reservedSerial_ >= static_cast<std::int64_t>(BatchWrites)) return;
+    Transaction reserve(db_);
+    const std::int64_t last = std::stoll(info("serial"));
+    setInfo("serial", std::to_string(last + SerialsReserved));
+    reserve.commit();
+    reservedSerial_ = last + 1;
+    reservedSerialsEnd_ = last + SerialsReserved + 1;
 }
 
 void StoreState::commitBatch() {

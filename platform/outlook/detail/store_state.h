@@ -108,12 +108,21 @@ public:
     std::string currentUser();
     void setCurrentUser(std::string_view name);
 
+    // When an open batch commits: by itself (BatchWrites writes or BatchAge old), or only when
+    // its owner asks, who commits writes elsewhere first.
+    enum class BatchCommits { BySize, WhenAsked };
     // Many writes in few commits (an import): while a batch is open the writes share one
-    // transaction, committed when it holds BatchWrites writes or is BatchAge old, and when the
-    // batch ends. Each write still fails alone. Other processes see the writes once committed.
+    // transaction, committed as its BatchCommits says and when the batch ends. Each write still
+    // fails alone. Other processes see the writes once committed. The items made in a batch take
+    // their serials from a block committed before it, so a batch undone gives none of them again.
     class Batch {
     public:
-        explicit Batch(StoreState& state);
+        explicit Batch(StoreState& state, BatchCommits commits = BatchCommits::BySize);
+        // Commits what was written so far; the batch goes on.
+        void commit();
+        // Undoes what was written since the last commit, and stops batching. Collections read
+        // their items again; items of this process still hold what they were given.
+        void abandon();
         // Commits what was written, and stops batching.
         void finish();
         // Commits what was written when the batch is ended by an error.
@@ -144,6 +153,7 @@ public:
     };
 
     static constexpr std::size_t BatchWrites = 1000;
+    static constexpr std::int64_t SerialsReserved = 4096;
     static constexpr std::chrono::milliseconds BatchAge{1000};
 
     // Runs the step in one write transaction; a step inside another joins it.
@@ -185,6 +195,7 @@ private:
     template <class Step>
     auto batchedWrite(Step&& step) {
         if (!batch_) {
+            reserveSerials();
             batch_ = std::make_unique<Transaction>(db_);
             batchBegun_ = std::chrono::steady_clock::now();
             batchWritten_ = 0;
@@ -204,6 +215,8 @@ private:
     }
     void afterBatchedWrite();
     void commitBatch();
+    // Commits a block of serials for the batch about to begin, unless enough are left.
+    void reserveSerials();
 
     struct ItemWrite {
         ChangeKind kind;
@@ -254,6 +267,9 @@ private:
     std::int64_t dataVersion_ = 0;  // as the last version() read it
     int writeDepth_ = 0;
     bool batching_ = false;
+    BatchCommits batchCommits_ = BatchCommits::BySize;
+    // Serials committed for this process's batches: the next one, and the end of the block.
+    std::int64_t reservedSerial_ = 0, reservedSerialsEnd_ = 0;
     int lateSyncs_ = 0;
     std::map<const LateSync*, std::function<void()>> beforeLateSyncedDisk_;
     std::unique_ptr<Transaction> batch_;

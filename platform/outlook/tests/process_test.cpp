@@ -144,5 +144,40 @@ TEST_F(ProcessTest, SavesSyncedLateWaitForWhatMustReachTheDiskFirst) {
     EXPECT_EQ(folder(DefaultFolder::Inbox)->items()->count(), 300u);
 }
 
+// Saves grouped until asked reach other processes only when committed, and undone ones never
+// give their entry identifiers to later items.
+TEST_F(ProcessTest, SavesGroupedUntilAskedAreSeenOnlyOnceCommittedAndUndoneOnesLeaveNoTrace) {
+    const auto othersSee = [&](const std::string& subject) {
+        return inChild([&] {
+            auto other = Namespace::openProfile("Test");
+            const auto found = other->getDefaultFolder(DefaultFolder::Inbox)->items()->restrict("[Subject] = '" + subject + "'");
+            return found->count() == 1;
+        }) == 0;
+    };
+    std::string undoneId;
+    {
+        GroupedSaves grouped(*folder(DefaultFolder::Inbox), GroupedSaves::Commits::WhenAsked);
+        savedMail("kept");
+        EXPECT_FALSE(othersSee("kept"));
+        grouped.commit();
+        EXPECT_TRUE(othersSee("kept"));
+        undoneId = savedMail("undone")->entryId();
+        EXPECT_EQ(folder(DefaultFolder::Inbox)->items()->count(), 2u);
+        grouped.abandon();
+    }
+    EXPECT_FALSE(othersSee("undone"));
+    EXPECT_EQ(folder(DefaultFolder::Inbox)->items()->count(), 1u);
+    // Each save commits alone again, under an entry identifier of its own.
+    const ItemPtr after = savedMail("after");
+    EXPECT_NE(after->entryId(), undoneId);
+    EXPECT_TRUE(othersSee("after"));
+    {
+        GroupedSaves grouped(*folder(DefaultFolder::Inbox), GroupedSaves::Commits::WhenAsked);
+        EXPECT_NE(savedMail("later")->entryId(), undoneId);
+        grouped.finish();
+    }
+    EXPECT_TRUE(othersSee("later"));
+}
+
 }  // namespace
 }  // namespace outlook::testing
