@@ -9,7 +9,6 @@
 #include "platform/outlook/address_lists.h"
 #include "platform/outlook/attachments.h"
 #include "platform/outlook/folder.h"
-#include "platform/outlook/grouped_saves.h"
 #include "platform/outlook/item.h"
 #include "platform/outlook/items.h"
 #include "platform/outlook/namespace.h"
@@ -22,6 +21,7 @@
 #include "platform/runtime/text.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/message_box.h"
+#include "sync/batched_writes.h"
 #include "sync/sync_window.h"
 
 #include <optional>
@@ -267,28 +267,6 @@ bool MailPass::walkTree(const outlook::FolderPtr& folder) {
     }
 }
 
-// The rows of a mail reach the disk in the background, several with one wait, and always before
-// the marks saved on its item after them; a run ended between the two finds the rows again by
-// the mail's entry identifier.
-class PassSaves {
-public:
-    PassSaves(const outlook::Folder& folder, mailtrack::UpdtMail& tracker) {
-        const auto& database = tracker.quill().database();
-        if (database && database->IsOpen()) rows_.emplace(*database);
-        marks_.emplace(folder, [this] {
-            if (rows_) rows_->awaitDisk();
-        });
-    }
-    void finish() {
-        if (rows_) rows_->finish();
-        if (marks_) marks_->finish();
-    }
-
-private:
-    std::optional<dao::BackgroundSyncs> rows_;
-    std::optional<outlook::LateSyncedSaves> marks_;
-};
-
 void MailPass::passOver(const outlook::FolderPtr& folder) {
     folderName_ = folder->name();
     if (!window_.usable()) {
@@ -314,14 +292,21 @@ void MailPass::passOver(const outlook::FolderPtr& folder) {
     window_.phase(mode_ == Mode::In
                       ? "Synchronising mails from Inbox folder to " + window_.title() + " database..."
                       : "Synchronising mails from the Sent Mails folder to " + window_.title() + " database...");
-    PassSaves saves(*folder, tracker());
-    for (std::size_t i = 1; i <= count; ++i) {
+    BatchedWrites writes(window_, tracker().quill().database(), *folder);
+    bool left = false;  // the pass ends here, without its closing steps
+    const auto leave = [&] {
+        left = true;
+        return false;
+    };
+    std::size_t i = 0;
+    writes.repeat([&] {
+        if (++i > count) return false;
         if (window_.stopped || !tracker_ || (mode_ == Mode::Sent && !window_.usable())) {
             ui::desktop().setMousePointer(ui::vbDefault);
-            return;
+            return leave();
         }
         window_.mailInProgress = false;
-        if (i > items->count()) break;
+        if (i > items->count()) return false;
         try {
             if (mode_ == Mode::In) receivedItem(*items, i, count);
             else sentItem(*items, i, count);
@@ -346,15 +331,15 @@ void MailPass::passOver(const outlook::FolderPtr& folder) {
             } else if (number == err::ServerUnavailable) {
                 window_.mailInProgress = false;
                 window_.outlookClosed(procedure());
-                return;
+                return leave();
             } else if (number == err::ObjectInvalid && window_.stopped) {
                 log("Procedure : Outlook_Access(Outlook sync) : Exiting");
-                return;
+                return leave();
             } else {
                 log("ERROR : Procedure : " + procedure() + "(Outlook Sync) : ProcessMailItems : ErrNo(" +
                     std::to_string(number) + ") : + ErrDesc(" + error.description() + ")");
                 window_.tally.skipMail("failed");
-                if (!window_.mailInProgress) return;
+                if (!window_.mailInProgress) return leave();
                 log(" So Moving on to the next mail ");
             }
         }
@@ -364,7 +349,7 @@ void MailPass::passOver(const outlook::FolderPtr& folder) {
         window_.yield();
         const std::size_t now = items->count();
         if (now != seen) {
-            if (now == 0) break;
+            if (now == 0) return false;
             if (now > seen) {
                 log("Procedure : ProcessMailItems : New mail got deleted/moved from Inbox ");
                 i += now - seen;
@@ -374,8 +359,10 @@ void MailPass::passOver(const outlook::FolderPtr& folder) {
             seen = now;
             percentOf = now;
         }
-    }
-    saves.finish();
+        return true;
+    });
+    if (left) return;
+    writes.finish();
     window_.progress(100);
     window_.itemCounter("");
     ui::desktop().setMousePointer(ui::vbDefault);

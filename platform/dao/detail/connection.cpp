@@ -277,10 +277,6 @@ Connection::Connection(const std::string& path, Opening opening, bool exclusive,
         // Decrypted pages kept per connection (KiB, a bound, not an allocation): lookups in large
         // tables stay in memory instead of being read and decrypted again.
         execute("PRAGMA cache_size = -" + std::to_string(CacheKilobytes));
-        // Statement and savepoint journals in memory, not in temporary files: a long transaction
-        // of many small steps would otherwise write each page it touches to the disk again and
-        // again.
-        execute("PRAGMA temp_store = MEMORY");
     } catch (...) {
         close();
         throw;
