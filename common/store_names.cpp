@@ -1,14 +1,19 @@
 #include "common/store_names.h"
 
 #include "platform/runtime/error.h"
+#include "platform/runtime/text.h"
 #include "platform/win/installation.h"
 
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
+#include <optional>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <unordered_set>
 
 namespace common {
 
@@ -40,15 +45,62 @@ bool claim(const fs::path& file, const std::string& windowsPath) {
     runtime::raise(runtime::err::PathFileAccess, "Cannot create " + windowsPath + ": " + std::strerror(errno) + ".");
 }
 
+std::optional<timespec> changedAt(const fs::path& folder) {
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0) return std::nullopt;
+    return status.st_mtim;
+}
+
+bool sameTime(const std::optional<timespec>& a, const std::optional<timespec>& b) {
+    if (!a || !b) return false;
+    return a->tv_sec == b->tv_sec && a->tv_nsec == b->tv_nsec;
+}
+
+// The names of a store folder, case folded, as last listed. A name is taken when it differs from
+// one there only in case, as on Windows; listing the folder for every new name would read every
+// file stored so far each time, so the listing is kept while the folder changes only by the
+// files claimed here.
+class FolderListing {
+public:
+    bool holds(const fs::path& folder, const std::string& name) {
+        const auto changed = changedAt(folder);
+        if (folder != folder_ || !sameTime(changed, changed_)) {
+            folder_ = folder;
+            changed_ = changed;
+            folded_.clear();
+            std::error_code ignored;
+            for (fs::directory_iterator entry(folder, ignored), end; !ignored && entry != end; entry.increment(ignored))
+                folded_.insert(runtime::foldCase(entry->path().filename().string()));
+        }
+        return folded_.contains(runtime::foldCase(name));
+    }
+    void claimed(const fs::path& folder, const std::string& name) {
+        if (folder != folder_) return;
+        folded_.insert(runtime::foldCase(name));
+        changed_ = changedAt(folder);
+    }
+
+private:
+    fs::path folder_;
+    std::optional<timespec> changed_;
+    std::unordered_set<std::string> folded_;
+};
+
 }  // namespace
 
 ClaimedStoreName claimStoreName(const std::string& folder, const std::string& plain) {
-    std::error_code ignored;
+    static std::mutex guard;
+    static FolderListing listing;
+    const std::lock_guard lock(guard);
+    const fs::path where = win::installation().resolve(folder);
     for (int n = 0;; ++n) {
         const std::string name = storeCandidateName(plain, n);
-        // The resolver finds a file whose name differs only in case, as Windows would.
-        const fs::path file = win::installation().resolve(folder + name);
-        if (!fs::exists(file, ignored) && claim(file, folder + name)) return {.name = name, .file = file};
+        if (listing.holds(where, name)) continue;
+        const fs::path file = where / name;
+        // Taken by another writer since the listing: the folder has changed, and is listed again.
+        if (!claim(file, folder + name)) continue;
+        listing.claimed(where, name);
+        return {.name = name, .file = file};
     }
 }
 
