@@ -24,6 +24,7 @@
 #include "sync/sync_window.h"
 
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace mailsync {
@@ -144,6 +145,8 @@ private:
     // its row is neither synchronised nor unsynchronised.
     std::optional<std::string> accountFor(const std::string& company);
     outlook::ItemPtr newAccountItem(const std::string& code, const std::string& company);
+    // Whether the item of an account row is in the accounts folder; each is looked up once a pass.
+    bool hasAccountItem(const std::string& entryId);
     outlook::ItemPtr fromTemplate(std::optional<outlook::FormTemplate>& form, const std::string& path,
                                   const outlook::FolderPtr& folder);
     dao::Database& database() const;
@@ -160,6 +163,7 @@ private:
     std::string accountTemplatePath_;
     std::string currentName_;
     bool ended_ = false;
+    std::set<std::string> accountItemsFound_;
     // What a replaced contact held, read before it went.
     std::string fileAs_;
     std::vector<std::string> copied_;
@@ -465,7 +469,24 @@ outlook::ItemPtr ContactPass::newAccountItem(const std::string& code, const std:
     account->set("FileAs", runtime::trim(company));
     addAction(*account, AccountAction);
     account->save();
+    accountItemsFound_.insert(withoutQuotes(account->entryId()));
     return account;
+}
+
+bool ContactPass::hasAccountItem(const std::string& entryId) {
+    if (accountItemsFound_.contains(entryId)) return true;
+    if (runtime::trim(entryId).empty() || !window_.nameSpace) return false;
+    outlook::ItemPtr item;
+    try {
+        item = window_.nameSpace->getItemFromId(entryId);
+    } catch (const runtime::RuntimeError& error) {
+        if (error.number() == err::ItemInConflict || error.number() == err::ServerUnavailable) throw;
+        return false;
+    }
+    const auto parent = item->parent();
+    if (!parent || parent->id() != accounts_->id()) return false;
+    accountItemsFound_.insert(entryId);
+    return true;
 }
 
 std::optional<std::string> ContactPass::accountFor(const std::string& company) {
@@ -486,8 +507,13 @@ std::optional<std::string> ContactPass::accountFor(const std::string& company) {
         account->Update();
         ++window_.tally.accountsCreated;
     } else {
-        const std::string synchronised = runtime::trim(runtime::textOrEmpty(account->Fields()["IsSynchronised"].Value()));
+        std::string synchronised = runtime::trim(runtime::textOrEmpty(account->Fields()["IsSynchronised"].Value()));
         accountCode = runtime::trim(runtime::textOrEmpty(account->Fields()["AccountID"].Value()));
+        // A first start after a run that was killed clears the accounts folder; the rows that run
+        // wrote still say their items are there. Such a row gets its item back like an
+        // unsynchronised one.
+        if (synchronised == "1" && !hasAccountItem(runtime::textOrEmpty(account->Fields()["EntryID"].Value())))
+            synchronised = "0";
         if (synchronised == "0") {
             const auto item = newAccountItem(accountCode, company);
             account->Edit();

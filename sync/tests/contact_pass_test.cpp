@@ -68,6 +68,33 @@ TEST(ContactPass, AnAccountRowNoLongerSynchronisedGetsItsItemBack) {
     EXPECT_EQ(fixture.rows("select AccountID from QMCONTACT"), Rows{"77"});
 }
 
+// A first start after a killed run clears the accounts folder while the rows that run wrote say
+// their items are there: an account row whose item is gone gets one again, one whose item is
+// there keeps it.
+TEST(ContactPass, AnAccountRowWhoseItemHasGoneGetsItsItemBack) {
+    for (const bool itemGone : {true, false}) {
+        SCOPED_TRACE(itemGone ? "item gone" : "item there");
+        SyncFixture fixture;
+        auto earlier = fixture.accountsFolder()->items()->add();
+        earlier->set("FileAs", "Acme");
+        earlier->save();
+        const std::string earlierId = earlier->entryId();
+        if (itemGone) earlier->remove();
+        fixture.addAccountRow("77", "Acme", "1");
+        fixture.database().Execute("Update QmAccount set EntryID = '" + earlierId + "' where AccountId = '77'");
+        fixture.addContact("Ann", "Lee", "Acme", "ann@acme.example");
+        fixture.synchroniseFirstTime(true);
+
+        const auto accountItem = onlyItem(fixture.accountsFolder(), "Acme");
+        ASSERT_TRUE(accountItem);
+        EXPECT_EQ(fixture.accountsFolder()->items()->count(), 1u);
+        EXPECT_EQ(accountItem->entryId() == earlierId, !itemGone);
+        EXPECT_EQ(fixture.rows("select AccountID, IsSynchronised, EntryID from QMACCOUNT"),
+                  Rows{"77|1|" + accountItem->entryId()});
+        EXPECT_EQ(fixture.rows("select AccountID from QMCONTACT"), Rows{"77"});
+    }
+}
+
 TEST(ContactPass, WhatEachContactLeavesInItsRow) {
     struct Case {
         const char* what;
