@@ -107,6 +107,8 @@ TEST(SyncRun, SecondRunAsksAgainAndNoLeavesTheRecord) {
     fixture.user().expectBox({SecondQuestion, ui::vbYes, "Quillmark", ui::vbYesNo});
     fixture.synchronise();
     EXPECT_EQ(fixture.rows(LastRun), Rows{"25/12/2002~14:30"});
+    const auto log = fixture.runLog();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Start : Timer1_Timer"), 2) << "both runs of the day in one log";
 }
 
 TEST(SyncRun, NoThenNoStillRunsAndNoThenYesStops) {
