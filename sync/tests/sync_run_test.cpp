@@ -172,24 +172,32 @@ TEST(SyncRun, TheBackupCopiesContactsAndLeavesNothingInDeletedItems) {
 }
 
 TEST(SyncRun, ABackupWithFewerItemsThanContactsStopsTheRunBeforeAnything) {
-    SyncFixture fixture;
-    fixture.addContact("Ann", "Lee", "Acme", "ann@acme.example");
-    const auto damaged = fixture.addContact("Bob", "Stone", "", "bob@stone.example");
-    fixture.receive(fixture.folder(outlook::DefaultFolder::Inbox), {"Ann Lee", "ann@acme.example"}, "Offer");
-    // The mail client cannot read one contact, so its copy of Contacts leaves that one out.
-    fixture.session().store()->faults().setUnreadable(*damaged);
+    // The mail client's copy of Contacts leaves out a contact it cannot read.
+    const std::vector<std::pair<const char*, void (outlook::Faults::*)(const outlook::Item&, bool)>> faults = {
+        {"unreadable", &outlook::Faults::setUnreadable},
+        {"in conflict", &outlook::Faults::setInConflict},
+    };
+    for (const auto& [what, fault] : faults) {
+        SyncFixture fixture;
+        fixture.addContact("Ann", "Lee", "Acme", "ann@acme.example");
+        const auto damaged = fixture.addContact("Bob", "Stone", "", "bob@stone.example");
+        fixture.receive(fixture.folder(outlook::DefaultFolder::Inbox), {"Ann Lee", "ann@acme.example"}, "Offer");
+        (fixture.session().store()->faults().*fault)(*damaged, true);
 
-    fixture.user().expectBox({FirstQuestion, ui::vbYes, "Quillmark", ui::vbYesNo});
-    fixture.user().expectBox({BackupQuestion, ui::vbYes, "Quillmark", ui::vbYesNo});
-    fixture.user().expectBox({ErrorMessage, ui::vbOK, "Quillmark", ui::vbOKOnly});
-    fixture.synchronise();
+        fixture.user().expectBox({FirstQuestion, ui::vbYes, "Quillmark", ui::vbYesNo});
+        fixture.user().expectBox({BackupQuestion, ui::vbYes, "Quillmark", ui::vbYesNo});
+        fixture.user().expectBox({ErrorMessage, ui::vbOK, "Quillmark", ui::vbOKOnly});
+        fixture.synchronise();
 
-    EXPECT_TRUE(fixture.logHas("Error : Procedure : CreateBkFolder : All the items were not backed up "));
-    EXPECT_TRUE(fixture.logHas("Some error occured during creation of ContactsBackup folder or transferring contacts"));
-    EXPECT_FALSE(fixture.logHas("Procedure : CreateBkFolder : All the items were backed up "));
-    expectNothingSynchronised(fixture);
-    fixture.session().store()->faults().clear();
-    EXPECT_EQ(fixture.folder(outlook::DefaultFolder::Contacts)->items()->count(), 2u) << "no contact replaced";
+        EXPECT_TRUE(fixture.logHas("Error : Procedure : CreateBkFolder : All the items were not backed up ")) << what;
+        EXPECT_TRUE(fixture.logHas("Some error occured during creation of ContactsBackup folder or transferring "
+                                   "contacts"))
+            << what;
+        EXPECT_FALSE(fixture.logHas("Procedure : CreateBkFolder : All the items were backed up ")) << what;
+        expectNothingSynchronised(fixture);
+        fixture.session().store()->faults().clear();
+        EXPECT_EQ(fixture.folder(outlook::DefaultFolder::Contacts)->items()->count(), 2u) << what << ": none replaced";
+    }
 }
 
 TEST(SyncRun, ADefaultFolderOutOfReachIsTheOfflineCase) {
