@@ -143,6 +143,8 @@ private:
     // marks come back from them and the mail is not recorded twice.
     bool marksPutBack(outlook::Item& item, const std::string& entryId, const std::string& subject);
     std::string procedure() const { return mode_ == Mode::In ? "ProcessMailItems" : "ProcessSentMailItems"; }
+    // Where the mail client was found closed: recording one sent mail is a stage of its own.
+    std::string closedIn() const { return recordingSent_ ? "ProcItemSent" : procedure(); }
     void log(std::string_view line) const { window_.log(line); }
     mailtrack::UpdtMail& tracker() const;
 
@@ -150,6 +152,7 @@ private:
     std::shared_ptr<mailtrack::UpdtMail> tracker_;
     Mode mode_ = Mode::In;
     std::string folderName_;
+    bool recordingSent_ = false;
 };
 
 mailtrack::UpdtMail& MailPass::tracker() const {
@@ -306,6 +309,7 @@ void MailPass::passOver(const outlook::FolderPtr& folder) {
             return leave();
         }
         window_.mailInProgress = false;
+        recordingSent_ = false;
         if (i > items->count()) return false;
         try {
             if (mode_ == Mode::In) receivedItem(*items, i, count);
@@ -330,7 +334,7 @@ void MailPass::passOver(const outlook::FolderPtr& folder) {
                 }
             } else if (number == err::ServerUnavailable) {
                 window_.mailInProgress = false;
-                window_.outlookClosed(procedure());
+                window_.outlookClosed(closedIn());
                 return leave();
             } else if (number == err::ObjectInvalid && window_.stopped) {
                 log("Procedure : Outlook_Access(Outlook sync) : Exiting");
@@ -620,7 +624,10 @@ void MailPass::sentItem(const outlook::Items& items, std::size_t position, std::
     if (marksPutBack(*item, entryId, subject)) throw Skip{"recorded already"};
     mail.sMailEntryID = entryId;
     step([&] { setMark(*item, mark::Processed, "0"); });
-    if (!recordSent(item, subject, position, count)) throw Skip{"no recipient recorded"};
+    recordingSent_ = true;
+    const bool recorded = recordSent(item, subject, position, count);
+    recordingSent_ = false;
+    if (!recorded) throw Skip{"no recipient recorded"};
 }
 
 std::string MailPass::recipientList(const outlook::Item& item, const std::string& subject) {

@@ -117,6 +117,20 @@ TEST(ContactPass, WhatEachContactLeavesInItsRow) {
     }
 }
 
+TEST(ContactPass, ACompanyWithAnApostropheIsFoundAgainWithoutIt) {
+    SyncFixture fixture;
+    fixture.addContact("Pat", "Neil", "O'Neil Ltd", "pat@oneil.example");
+    fixture.addContact("Sam", "Neil", "o'neil ltd", "sam@oneil.example");
+    fixture.synchroniseFirstTime(true);
+    const Rows accounts = fixture.rows("select AccountID, Account from QMACCOUNT");
+    ASSERT_EQ(accounts.size(), 1u);
+    const std::string accountId = accounts[0].substr(0, accounts[0].find('|'));
+    EXPECT_EQ(accounts[0], accountId + "|ONeil Ltd");
+    EXPECT_EQ(fixture.rows("select Contact, Account, AccountID from QMCONTACT order by Contact"),
+              (Rows{"Pat Neil|ONeil Ltd|" + accountId, "Sam Neil|oneil ltd|" + accountId}));
+    EXPECT_TRUE(fixture.logHas("New or existing contact with existing customer : oneil ltd"));
+}
+
 TEST(ContactPass, ANamelessContactIsLeftAsItWas) {
     SyncFixture fixture;
     auto nameless = fixture.addContact("", "", "Acme", "x@acme.example");

@@ -42,10 +42,12 @@ TEST(MailPass, SendersAreMatchedAgainstContactsOnly) {
         const char* what;
         Sender sender;
         Rows rows;
+        std::string line;  // logged, when given
     };
     const std::vector<Case> cases = {
-        {"an address only an account holds", {"Acme Sales", "sales@acme.example"}, {"I||sales@acme.example"}},
-        {"an Exchange sender", {"Ann Lee", "/O=ACME/OU=SITE/CN=RECIPIENTS/CN=ANN"}, {"I||Ann Lee (E-mail)"}},
+        {"an address only an account holds", {"Acme Sales", "sales@acme.example"}, {"I||sales@acme.example"}, ""},
+        {"an Exchange sender", {"Ann Lee", "/O=ACME/OU=SITE/CN=RECIPIENTS/CN=ANN"}, {"I||Ann Lee (E-mail)"}, ""},
+        {"a display name alone", {"Ann Lee", "Ann Lee"}, {}, "Skipped mail as trimmed senders address was found to be empty"},
     };
     for (const Case& c : cases) {
         SyncFixture fixture;
@@ -53,6 +55,9 @@ TEST(MailPass, SendersAreMatchedAgainstContactsOnly) {
         fixture.receive(inbox(fixture), c.sender, "Hello");
         fixture.synchroniseFirstTime(false);
         EXPECT_EQ(fixture.rows(MailRows), c.rows) << c.what;
+        if (!c.line.empty()) {
+            EXPECT_TRUE(fixture.logHas(c.line)) << c.what;
+        }
     }
 }
 
@@ -95,6 +100,17 @@ TEST(MailPass, TheFolderWalksTakeTheInboxTreeAndSentItemsOnly) {
                               "processing : Subject : under the calendar", "processing : Subject : in the Inbox",
                               "processing : Subject : sent"}));
     EXPECT_EQ(fixture.rows("select CallOrType, count(*) from QMAUDIT group by CallOrType"), (Rows{"I|4", "O|1"}));
+}
+
+TEST(MailPass, SentItemsUnderTheNameOfAnotherLanguageIsNotTaken) {
+    SyncFixture fixture;
+    const auto sentItems = fixture.folder(outlook::DefaultFolder::SentItems);
+    sentItems->setName("Gesendete Objekte");
+    fixture.sent(sentItems, {"bob@stone.example"}, "sent");
+    fixture.synchroniseFirstTime(false);
+    EXPECT_TRUE(fixture.rows("select MailID from QMAUDIT").empty());
+    EXPECT_FALSE(fixture.logHas("processing : Subject : sent"));
+    EXPECT_EQ(fixture.rows("select VALUE from QMCONTROL where TYPE = 'SYNC'"), Rows{"25/12/2002~14:30"});
 }
 
 TEST(MailPass, ASentMailToTwoContactsAndAStrangerHasThreeRows) {

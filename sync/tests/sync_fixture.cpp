@@ -16,6 +16,9 @@
 #include "platform/runtime/convert.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/registry.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/form.h"
+#include "platform/ui/static_controls.h"
 #include "platform/win/installation.h"
 #include "sync/qm_sync.h"
 
@@ -195,6 +198,26 @@ std::string SyncFixture::userProperty(const outlook::Item& item, const std::stri
 
 bool SyncFixture::exists(const std::string& windowsPath) const {
     return std::filesystem::exists(installation_.path(windowsPath));
+}
+
+WhenShown::WhenShown(win::ManualClock& clock, std::string phaseStart, std::function<void(ui::Form&)> act)
+    : clock_(clock), phase_(std::move(phaseStart)), act_(std::move(act)) {
+    watch();
+}
+
+void WhenShown::watch() {
+    ui::desktop().post([this] {
+        for (ui::Form* window : ui::desktop().openWindows()) {
+            if (window->name() != "Form1" || acted_) continue;
+            const auto& label = dynamic_cast<ui::Label&>(window->control("Prog__Lbl"));
+            if (label.caption().rfind(phase_, 0) != 0) continue;
+            acted_ = true;
+            act_(*window);
+            break;
+        }
+        clock_.advanceMilliseconds(5);
+        if (!ui::desktop().openWindows().empty() || !acted_) watch();
+    });
 }
 
 }  // namespace mailsync::testing

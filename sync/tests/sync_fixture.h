@@ -11,9 +11,14 @@
 #include "testkit/scripted_desktop.h"
 #include "testkit/temp_installation.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace ui {
+class Form;
+}
 
 namespace mailsync::testing {
 
@@ -80,6 +85,23 @@ private:
     runtime::ScopedLocale locale_;
     std::unique_ptr<outlook::SessionUser> session_;
     dao::DatabasePtr database_;
+};
+
+// The person watching the progress window acts in it once, at the first moment the run yields
+// with its phase text beginning with the given text; the clock moves on a little at every look,
+// so that the window's timers come due.
+class WhenShown {
+public:
+    WhenShown(win::ManualClock& clock, std::string phaseStart, std::function<void(ui::Form&)> act);
+    bool acted() const { return acted_; }
+
+private:
+    void watch();
+
+    win::ManualClock& clock_;
+    std::string phase_;
+    std::function<void(ui::Form&)> act_;
+    bool acted_ = false;
 };
 
 }  // namespace mailsync::testing

@@ -1,8 +1,9 @@
 // The run as the person meets it: its questions, the template check, the contacts backup, Cancel,
-// and the last-run record.
+// the close box, and the last-run record.
 
 #include "sync/tests/sync_fixture.h"
 
+#include "platform/outlook/faults.h"
 #include "platform/outlook/folder.h"
 #include "platform/outlook/item.h"
 #include "platform/outlook/items.h"
@@ -10,10 +11,13 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/form.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/static_controls.h"
+#include "sync/sync_tally.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,6 +28,48 @@ namespace {
 using Rows = std::vector<std::string>;
 
 const std::string LastRun = "select VALUE from QMCONTROL where TYPE = 'SYNC' and CODE = 'DATETIME'";
+const std::string ErrorMessage = "Error occurred during synchronization.";
+const std::string OfflineMessage =
+    "Microsoft outlook has not been configured to allow working in offline mode.  Please check the offline settings "
+    "and then try this option.";
+
+// Nothing of the run reached the database: no contact, account or mail rows, no last-run record.
+void expectNothingSynchronised(SyncFixture& fixture) {
+    EXPECT_TRUE(fixture.rows("select Contact from QMCONTACT").empty());
+    EXPECT_TRUE(fixture.rows("select Account from QMACCOUNT").empty());
+    EXPECT_TRUE(fixture.rows("select MailID from QMAUDIT").empty());
+    EXPECT_TRUE(fixture.rows(LastRun).empty());
+    EXPECT_FALSE(fixture.logHas("Start : Timer1_Timer"));
+    EXPECT_FALSE(lastSyncTally().ran);
+    EXPECT_TRUE(ui::desktop().openWindows().empty());
+}
+
+// The scripted person, who after answering the given question loses the mail client (its store
+// goes away, as when it works offline without access to its folders).
+class LosesOutlookAfter : public ui::User {
+public:
+    LosesOutlookAfter(SyncFixture& fixture, std::string prompt) : fixture_(fixture), prompt_(std::move(prompt)) {
+        ui::desktop().setUser(this);
+    }
+    ~LosesOutlookAfter() override { ui::desktop().setUser(&fixture_.user()); }
+    LosesOutlookAfter(const LosesOutlookAfter&) = delete;
+    LosesOutlookAfter& operator=(const LosesOutlookAfter&) = delete;
+
+    int answer(const ui::MessageBox& box) override {
+        const int answer = fixture_.user().answer(box);
+        if (box.prompt == prompt_) fixture_.session().store()->faults().setApplicationGone();
+        return answer;
+    }
+    void actIn(ui::Form& window) override { fixture_.user().actIn(window); }
+    std::optional<std::string> chooseFile(const ui::FileRequest& request) override {
+        return fixture_.user().chooseFile(request);
+    }
+    void seeProgress(const ui::Progress& progress) override { fixture_.user().seeProgress(progress); }
+
+private:
+    SyncFixture& fixture_;
+    std::string prompt_;
+};
 
 TEST(SyncRun, FirstRunAsksOnlyTheFirstQuestionAndRecordsTheRun) {
     SyncFixture fixture;
@@ -61,6 +107,8 @@ TEST(SyncRun, SecondRunAsksAgainAndNoLeavesTheRecord) {
     fixture.user().expectBox({SecondQuestion, ui::vbYes, "Quillmark", ui::vbYesNo});
     fixture.synchronise();
     EXPECT_EQ(fixture.rows(LastRun), Rows{"25/12/2002~14:30"});
+    const auto log = fixture.runLog();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Start : Timer1_Timer"), 2) << "both runs of the day in one log";
 }
 
 TEST(SyncRun, NoThenNoStillRunsAndNoThenYesStops) {
@@ -123,30 +171,61 @@ TEST(SyncRun, TheBackupCopiesContactsAndLeavesNothingInDeletedItems) {
     EXPECT_TRUE(fixture.logHas("Procedure : CreateBkFolder : All the items were backed up "));
 }
 
-// The person watching the window presses Cancel when it shows the phase text, once.
-class CancelWhenShown {
-public:
-    CancelWhenShown(win::ManualClock* clock, std::string phaseStart) : clock_(clock), phase_(std::move(phaseStart)) { watch(); }
+TEST(SyncRun, ABackupWithFewerItemsThanContactsStopsTheRunBeforeAnything) {
+    // The mail client's copy of Contacts leaves out a contact it cannot read.
+    const std::vector<std::pair<const char*, void (outlook::Faults::*)(const outlook::Item&, bool)>> faults = {
+        {"unreadable", &outlook::Faults::setUnreadable},
+        {"in conflict", &outlook::Faults::setInConflict},
+    };
+    for (const auto& [what, fault] : faults) {
+        SyncFixture fixture;
+        fixture.addContact("Ann", "Lee", "Acme", "ann@acme.example");
+        const auto damaged = fixture.addContact("Bob", "Stone", "", "bob@stone.example");
+        fixture.receive(fixture.folder(outlook::DefaultFolder::Inbox), {"Ann Lee", "ann@acme.example"}, "Offer");
+        (fixture.session().store()->faults().*fault)(*damaged, true);
 
-private:
-    void watch() {
-        ui::desktop().post([this] {
-            for (ui::Form* window : ui::desktop().openWindows()) {
-                if (window->name() != "Form1" || pressed_) continue;
-                const auto& label = dynamic_cast<ui::Label&>(window->control("Prog__Lbl"));
-                if (label.caption().rfind(phase_, 0) != 0) continue;
-                pressed_ = true;
-                window->control("Command1").click();
-            }
-            if (clock_) clock_->advanceMilliseconds(5);
-            if (!ui::desktop().openWindows().empty() || !pressed_) watch();
-        });
+        fixture.user().expectBox({FirstQuestion, ui::vbYes, "Quillmark", ui::vbYesNo});
+        fixture.user().expectBox({BackupQuestion, ui::vbYes, "Quillmark", ui::vbYesNo});
+        fixture.user().expectBox({ErrorMessage, ui::vbOK, "Quillmark", ui::vbOKOnly});
+        fixture.synchronise();
+
+        EXPECT_TRUE(fixture.logHas("Error : Procedure : CreateBkFolder : All the items were not backed up ")) << what;
+        EXPECT_TRUE(fixture.logHas("Some error occured during creation of ContactsBackup folder or transferring "
+                                   "contacts"))
+            << what;
+        EXPECT_FALSE(fixture.logHas("Procedure : CreateBkFolder : All the items were backed up ")) << what;
+        expectNothingSynchronised(fixture);
+        fixture.session().store()->faults().clear();
+        EXPECT_EQ(fixture.folder(outlook::DefaultFolder::Contacts)->items()->count(), 2u) << what << ": none replaced";
     }
+}
 
-    win::ManualClock* clock_;
-    std::string phase_;
-    bool pressed_ = false;
-};
+TEST(SyncRun, ADefaultFolderOutOfReachIsTheOfflineCase) {
+    SyncFixture fixture;
+    fixture.addContact("Ann", "Lee", "Acme", "ann@acme.example");
+    fixture.receive(fixture.folder(outlook::DefaultFolder::Inbox), {"Ann Lee", "ann@acme.example"}, "Offer");
+    LosesOutlookAfter person(fixture, BackupQuestion);
+
+    fixture.user().expectBox({FirstQuestion, ui::vbYes, "Quillmark", ui::vbYesNo});
+    fixture.user().expectBox({BackupQuestion, ui::vbYes, "Quillmark", ui::vbYesNo});
+    fixture.user().expectBox({OfflineMessage, ui::vbOK, "Quillmark", ui::vbOKOnly});
+    fixture.synchronise();
+
+    const auto log = fixture.runLog();
+    const Rows expected = {
+        "User selected to take a backup of existing contacts",
+        "Start :  Procedure : CreateBkFolder",
+        "Error : procedure : CreateBkFolder : Skipped as working in offline mode with no permission to access default "
+        "outlook folders",
+        " ErrDesc(The remote server machine does not exist or is unavailable) : ErrNo(462)",
+        "End :  Procedure : CreateBkFolder",
+        "Some error occured during creation of ContactsBackup folder or transferring contacts",
+    };
+    const auto from = std::find(log.begin(), log.end(), expected.front());
+    ASSERT_NE(from, log.end());
+    EXPECT_EQ(Rows(from, std::min(log.end(), from + static_cast<std::ptrdiff_t>(expected.size()))), expected);
+    expectNothingSynchronised(fixture);
+}
 
 TEST(SyncRun, CancelDuringAMailFinishesThatMailThenCloses) {
     SyncFixture fixture;
@@ -161,7 +240,7 @@ TEST(SyncRun, CancelDuringAMailFinishesThatMailThenCloses) {
 
     fixture.user().expectBox({FirstQuestion, ui::vbYes, "Quillmark", ui::vbYesNo});
     fixture.user().expectBox({StopQuestion, ui::vbYes, "Quillmark", ui::vbYesNo});
-    CancelWhenShown person(&fixture.clock(), "Storing attachment offer.txt");
+    WhenShown person(fixture.clock(), "Storing attachment offer.txt", [](ui::Form& window) { window.control("Command1").click(); });
     fixture.synchronise();
 
     EXPECT_TRUE(fixture.logHas("Procedure : Command1_Click : About to rollback"));

@@ -161,6 +161,13 @@ std::int64_t StoreState::copyFolderTree(std::int64_t id, std::int64_t parent) {
             itemId = next.integer(0);
             lastSeq = next.integer(1);
         }
+        // As the mail client's folder copy: an item it cannot read stays out of the copy, which
+        // comes up short instead of failing as a whole.
+        try {
+            faults().checkItem(itemId);
+        } catch (const runtime::RuntimeError&) {
+            continue;
+        }
         ItemPtr original = item(itemId);
         ItemPtr duplicate = original->copy();
         duplicate->move(folder(copy));

@@ -34,6 +34,18 @@ TEST_F(FaultsTest, AnItemInConflictOrUnreadableRaisesWhenTouchedButStaysInItsCol
     EXPECT_EQ(conflicted->text("Subject"), "one");
 }
 
+TEST_F(FaultsTest, AFolderCopyLeavesOutTheItemsItCannotRead) {
+    savedMail("one");
+    ItemPtr conflicted = savedMail("two");
+    ItemPtr unreadable = savedMail("three");
+    ns->faults().setInConflict(*conflicted);
+    ns->faults().setUnreadable(*unreadable);
+    FolderPtr copy = folder(DefaultFolder::Inbox)->copyTo(ns->root()->folders()->add("TempFolder"));
+    ASSERT_EQ(copy->items()->count(), 1u);
+    EXPECT_EQ(copy->items()->item(1)->text("Subject"), "one");
+    EXPECT_EQ(folder(DefaultFolder::Inbox)->items()->count(), 3u);
+}
+
 TEST_F(FaultsTest, TheApplicationGoneRaises462Everywhere) {
     ItemPtr mail = savedMail("one");
     auto items = folder(DefaultFolder::Inbox)->items();
