@@ -135,7 +135,7 @@ private:
     void walk();
     void contact(const std::string& id, std::size_t position, std::size_t count);
     // The item while it is still in the folder; nullptr once it has gone.
-    outlook::ItemPtr itemById(const std::string& entryId) const;
+    outlook::ItemPtr itemIn(const std::string& entryId, const outlook::Folder& folder) const;
     // The rules of the pass's steps; false when an error passed the step over.
     bool step(const std::function<void()>& body);
     // The contact replaced by an item of the system's form, saved once; entryId becomes its own.
@@ -254,7 +254,8 @@ void ContactPass::prepare() {
     items_ = contacts_->items();
 }
 
-outlook::ItemPtr ContactPass::itemById(const std::string& entryId) const {
+outlook::ItemPtr ContactPass::itemIn(const std::string& entryId, const outlook::Folder& folder) const {
+    if (!window_.nameSpace) return nullptr;
     outlook::ItemPtr item;
     try {
         item = window_.nameSpace->getItemFromId(entryId);
@@ -263,7 +264,7 @@ outlook::ItemPtr ContactPass::itemById(const std::string& entryId) const {
         return nullptr;
     }
     const auto parent = item->parent();
-    return parent && parent->id() == contacts_->id() ? item : nullptr;
+    return parent && parent->id() == folder.id() ? item : nullptr;
 }
 
 // Every contact the folder held when the walk began, once: a contact replaced by the system's form
@@ -309,7 +310,7 @@ void ContactPass::contact(const std::string& id, std::size_t position, std::size
     std::optional<outlook::ObjectClass> objectClass;
     currentName_.clear();
     try {
-        item = itemById(id);
+        item = itemIn(id, *contacts_);
         if (!item) return;
         objectClass = item->objectClass();
     } catch (const runtime::RuntimeError& error) {
@@ -475,16 +476,7 @@ outlook::ItemPtr ContactPass::newAccountItem(const std::string& code, const std:
 
 bool ContactPass::hasAccountItem(const std::string& entryId) {
     if (accountItemsFound_.contains(entryId)) return true;
-    if (runtime::trim(entryId).empty() || !window_.nameSpace) return false;
-    outlook::ItemPtr item;
-    try {
-        item = window_.nameSpace->getItemFromId(entryId);
-    } catch (const runtime::RuntimeError& error) {
-        if (error.number() == err::ItemInConflict || error.number() == err::ServerUnavailable) throw;
-        return false;
-    }
-    const auto parent = item->parent();
-    if (!parent || parent->id() != accounts_->id()) return false;
+    if (runtime::trim(entryId).empty() || !itemIn(entryId, *accounts_)) return false;
     accountItemsFound_.insert(entryId);
     return true;
 }
