@@ -5,6 +5,7 @@
 #include "platform/dao/detail/names.h"
 #include "platform/dao/detail/recordset_state.h"
 #include "platform/dao/detail/shared_connections.h"
+#include "platform/dao/detail/sqlite_connection.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/jet_errors.h"
 #include "platform/runtime/text.h"
@@ -63,7 +64,7 @@ DatabasePtr OpenDatabase(const std::filesystem::path& name, bool exclusive, bool
                                     : readOnly      ? detail::Opening::ReadOnly
                                                     : detail::Opening::ReadWrite;
     auto connection = exclusive
-                          ? std::make_shared<detail::Connection>(name.string(), opening, true, passwordOf(connect))
+                          ? std::make_shared<detail::SqliteConnection>(name.string(), opening, true, passwordOf(connect))
                           : detail::sharedConnection(name.string(), opening, passwordOf(connect));
     return DatabasePtr(new Database(std::move(connection), name.string()));
 }
@@ -74,7 +75,7 @@ DatabasePtr CreateDatabase(const std::filesystem::path& name, std::string_view c
     std::error_code ec;
     if (std::filesystem::exists(name, ec)) raise(err::DatabaseAlreadyExists, "Database already exists.");
     auto connection =
-        std::make_shared<detail::Connection>(name.string(), detail::Opening::Create, false, passwordOf(connect));
+        std::make_shared<detail::SqliteConnection>(name.string(), detail::Opening::Create, false, passwordOf(connect));
     return DatabasePtr(new Database(std::move(connection), name.string()));
 }
 
@@ -165,13 +166,10 @@ bool Database::InIndivisibleStep() const { return connection().transactionDepth(
 std::vector<std::string> Database::QueryPlan(std::string_view sql) {
     auto& c = connection();
     const detail::Translation translation = c.translate(sql);
-    std::vector<std::string> lines;
     const std::string& statement =
         translation.kind == detail::StatementKind::Select && translation.select.keyset ? translation.select.keysetSql
                                                                                         : translation.sql;
-    auto plan = c.prepare("EXPLAIN QUERY PLAN " + statement);
-    while (plan.step()) lines.push_back(plan.columnText(3));
-    return lines;
+    return c.queryPlan(statement);
 }
 
 std::string Database::TranslatedSql(std::string_view sql) { return connection().translate(sql).sql; }

@@ -1,5 +1,7 @@
 #include "platform/dao/detail/shared_connections.h"
 
+#include "platform/dao/detail/sqlite_connection.h"
+
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -39,7 +41,7 @@ std::shared_ptr<Connection> sharedConnection(const std::string& path, Opening op
     if (const auto found = open.find(key); found != open.end() && found->second.process == getpid()) {
         if (auto connection = found->second.connection.lock(); connection && connection->isOpen()) return connection;
     }
-    auto connection = std::make_shared<Connection>(path, opening, false, password);
+    auto connection = std::make_shared<SqliteConnection>(path, opening, false, password);
     open[key] = Shared{connection, getpid()};
     // Entries whose connections are gone go with the next opening.
     std::erase_if(open, [](const auto& entry) { return entry.second.connection.expired(); });

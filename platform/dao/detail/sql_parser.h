@@ -18,6 +18,20 @@
 
 namespace dao::detail::sql {
 
+// The engine the statements are written for, for the life of one (set by each way into the
+// translator from its schema source).
+class EngineScope {
+public:
+    explicit EngineScope(Engine engine);
+    ~EngineScope();
+    EngineScope(const EngineScope&) = delete;
+    EngineScope& operator=(const EngineScope&) = delete;
+
+private:
+    Engine saved_;
+};
+Engine target();
+
 bool isTextual(ColumnKind kind);
 bool isNumeric(ColumnKind kind);
 std::string quoteName(std::string_view name);
