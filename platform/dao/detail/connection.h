@@ -109,7 +109,8 @@ public:
     virtual long changes() const = 0;
 
     // How the engine would run a translated statement, one line per step.
-    virtual std::vector<std::string> queryPlan(const std::string& sql) = 0;
+    virtual std::vector<std::string> queryPlan(const std::string& sql,
+                                               const std::vector<LiteralParameter>& literals) = 0;
 
 protected:
     // The tables as the engine holds them now, in the order they were made.

@@ -51,6 +51,8 @@ struct Expr {
     std::string trimmedColumn;         // Trim(column) of a text column: the column
     std::string upperColumn;           // UCase(column) of a text column: the column
     std::string keyColumn;             // UCase(Trim(column)) or Trim(UCase(column)): the column
+    std::string leftTrimmedColumn;     // LTrim(column) of a text column: the column
+    std::string rightTrimmedColumn;    // RTrim(column) of a text column: the column
 };
 
 struct Source {

@@ -418,9 +418,11 @@ std::vector<std::shared_ptr<TableInfo>> SqliteConnection::loadTables() {
     return tables;
 }
 
-std::vector<std::string> SqliteConnection::queryPlan(const std::string& sql) {
+std::vector<std::string> SqliteConnection::queryPlan(const std::string& sql,
+                                                    const std::vector<LiteralParameter>& literals) {
     std::vector<std::string> lines;
     auto plan = prepare("EXPLAIN QUERY PLAN " + sql);
+    plan.bindLiterals(literals);
     while (plan.step()) lines.push_back(plan.columnText(3));
     return lines;
 }

@@ -35,7 +35,8 @@ public:
 
     std::int64_t lastInsertRowid() override;
     long changes() const override;
-    std::vector<std::string> queryPlan(const std::string& sql) override;
+    std::vector<std::string> queryPlan(const std::string& sql,
+                                       const std::vector<LiteralParameter>& literals) override;
 
     // Raises the desktop engine's error for a failure of the engine.
     [[noreturn]] void fail(int code) const;
