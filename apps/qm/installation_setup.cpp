@@ -176,6 +176,9 @@ std::vector<std::string> setUpInstallation(const win::Installation& installation
         throw UserError("there is an installation in " + installation.root().string() +
                         " already; --force installs over it, --add-profile adds a profile to it");
     }
+    // A server that cannot be reached stops us before any file is written.
+    const std::optional<std::string> serverDatabase =
+        server ? std::optional(setUpServerDatabase(*server)) : std::nullopt;
     installation.createLayout();
     std::vector<std::string> written;
 
@@ -191,8 +194,8 @@ std::vector<std::string> setUpInstallation(const win::Installation& installation
     const fs::path database = installation.resolve(installed::database());
     removeDatabase(database);
     fs::create_directories(database.parent_path());
-    if (server) {
-        written.push_back(setUpServerDatabase(*server));
+    if (serverDatabase) {
+        written.push_back(*serverDatabase);
     } else {
         db::createDatabase(database, db::databasePassword())->Close();
         written.push_back(installed::database());

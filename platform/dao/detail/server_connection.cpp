@@ -62,6 +62,22 @@ std::pair<std::optional<std::string>, Oid> serverValue(const runtime::Variant& v
     raise(err::TypeMismatch);
 }
 
+// The server's words on one line: libpq breaks its messages and indents the hints.
+std::string oneLine(std::string message) {
+    std::string out;
+    bool blank = false;
+    for (char c : message) {
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            blank = !out.empty();
+            continue;
+        }
+        if (blank) out += ' ';
+        blank = false;
+        out += c;
+    }
+    return out;
+}
+
 bool isNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
 bool isNamePart(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
@@ -261,8 +277,7 @@ ServerConnection::ServerConnection(const ServerParameters& parameters, Opening o
     for (const auto& [keyword, value] : parameters) dbnames += keyword == "dbname" ? 1 : 0;
     conn_ = PQconnectdbParams(keywords.data(), values.data(), dbnames > 1 ? 1 : 0);
     if (PQstatus(conn_) != CONNECTION_OK) {
-        std::string message = conn_ ? PQerrorMessage(conn_) : "out of memory";
-        while (!message.empty() && std::isspace(static_cast<unsigned char>(message.back()))) message.pop_back();
+        const std::string message = oneLine(conn_ ? PQerrorMessage(conn_) : "out of memory");
         PQfinish(conn_);
         conn_ = nullptr;
         raise(err::DiskOrNetworkError, message);
@@ -339,7 +354,7 @@ void ServerConnection::fail(PGresult* result) {
         if (const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY)) detail = primary;
     }
     PQclear(result);
-    while (!message.empty() && std::isspace(static_cast<unsigned char>(message.back()))) message.pop_back();
+    message = oneLine(message);
     if (detail.empty()) detail = message;
     if (!conn_ || PQstatus(conn_) != CONNECTION_OK || code.rfind("08", 0) == 0 || code.rfind("57P", 0) == 0) {
         // The server went away: what the open step wrote is undone on the server's side.
