@@ -3,7 +3,7 @@
 // unknown address, at 1,000 and 100,000 accounts, contacts and history rows each. It prints the
 // ratio of the server to the file at each size, and of the large size to the small on each engine
 // (the cost of one mail must not grow with the database on either). The server is a private one
-// this program starts (scripts/test_server) and stops.
+// this program starts (scripts/test_server, durable as the file) and stops.
 #include "addin/quill_connect.h"
 #include "bench/client_world.h"
 #include "bench/size_ratio.h"
@@ -39,7 +39,8 @@ public:
     Server() {
         std::string pattern = (std::filesystem::temp_directory_path() / "qm-server-bench-XXXXXX").string();
         folder_ = mkdtemp(pattern.data());
-        run(std::string(QM_TEST_SERVER_SCRIPT) + " start " + folder_);
+        // Commits reach the disk there as they do on the file.
+        run(std::string(QM_TEST_SERVER_SCRIPT) + " start " + folder_ + " --durable");
     }
     ~Server() { std::system((std::string(QM_TEST_SERVER_SCRIPT) + " stop " + folder_).c_str()); }
 

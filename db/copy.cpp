@@ -1,5 +1,6 @@
 #include "db/copy.h"
 
+#include "db/sql_text.h"
 #include "db/tables.h"
 #include "platform/runtime/text.h"
 
@@ -30,7 +31,7 @@ void createIndexes(dao::Database& target, const dao::TableDef& table) {
     for (const auto& layout : tables()) {
         if (!runtime::equalsNoCase(layout.name, table.Name())) continue;
         for (const auto& index : layout.indexes)
-            target.Execute("CREATE INDEX [" + index.name + "] ON [" + table.Name() + "] (" + index.keys + ")");
+            target.Execute("CREATE INDEX " + sqlName(index.name) + " ON " + sqlName(table.Name()) + " (" + index.keys + ")");
     }
 }
 
@@ -48,11 +49,11 @@ CopyCount copyDatabase(dao::Database& source, dao::Database& target,
             if (progress) progress(table.Name());
             std::string columns;
             for (const auto& f : table.Fields())
-                columns += (columns.empty() ? "" : ", ") + ("[" + f.name + "] ") + dialectType(f);
-            target.Execute("CREATE TABLE [" + table.Name() + "] (" + columns + ")");
+                columns += (columns.empty() ? "" : ", ") + sqlName(f.name) + " " + dialectType(f);
+            target.Execute("CREATE TABLE " + sqlName(table.Name()) + " (" + columns + ")");
             createIndexes(target, table);
-            auto rows = source.CreateSnapshot("select * from [" + table.Name() + "]");
-            auto copies = target.CreateDynaset("select * from [" + table.Name() + "]");
+            auto rows = source.CreateSnapshot("select * from " + sqlName(table.Name()));
+            auto copies = target.CreateDynaset("select * from " + sqlName(table.Name()));
             const int fields = rows->Fields().Count();
             for (; !rows->Eof(); rows->MoveNext()) {
                 copies->AddNew();
