@@ -282,8 +282,10 @@ ServerConnection::ServerConnection(const ServerParameters& parameters, Opening o
         conn_ = nullptr;
         raise(err::DiskOrNetworkError, message);
     }
+    // The server's notices (a warning as it shuts down) are no output of ours: its failures are.
+    PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
     try {
-        run("SET client_min_messages = warning");
+        run("SET client_min_messages = error");
         // Every commit is on the server's disk when it returns.
         run("SET synchronous_commit = on");
         if (readOnly_) run("SET default_transaction_read_only = on");
