@@ -11,6 +11,7 @@
 #include <libpq-fe.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -78,6 +79,15 @@ std::string oneLine(std::string message) {
     return out;
 }
 
+// A literal the server reads as a whole number of 64 bits; a larger one is a float, as on the file.
+bool isWholeNumber(const std::string& text) {
+    if (text.find_first_of(".eE") != std::string::npos) return false;
+    errno = 0;
+    char* end = nullptr;
+    std::strtoll(text.c_str(), &end, 10);
+    return errno != ERANGE && end != text.c_str() && *end == '\0';
+}
+
 bool isNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
 bool isNamePart(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
@@ -101,8 +111,7 @@ public:
             if (place < 0) continue;  // a part of the select this statement does not hold
             values_[static_cast<std::size_t>(place)] = literal.value;
             types_[static_cast<std::size_t>(place)] =
-                !literal.number ? TextType : literal.value.find_first_of(".eE") == std::string::npos ? Int8Type
-                                                                                                       : Float8Type;
+                !literal.number ? TextType : isWholeNumber(literal.value) ? Int8Type : Float8Type;
         }
     }
 
@@ -219,6 +228,16 @@ private:
             if (const int place = placeOf(name); place >= 0) {
                 values_[static_cast<std::size_t>(place)] = number(read().serial);
                 types_[static_cast<std::size_t>(place)] = Float8Type;
+            }
+        }
+        // A date written as text, in the process's locale as it runs.
+        const int datePlace = placeOf(":jet_date_pattern"), timePlace = placeOf(":jet_time_pattern");
+        if (datePlace >= 0 || timePlace >= 0) {
+            const DateTextPatterns patterns = dateTextPatterns(runtime::currentLocale());
+            for (const auto& [place, pattern] : {std::pair{datePlace, patterns.date}, std::pair{timePlace, patterns.time}}) {
+                if (place < 0) continue;
+                values_[static_cast<std::size_t>(place)] = pattern;
+                types_[static_cast<std::size_t>(place)] = TextType;
             }
         }
         PGresult* result;

@@ -1,5 +1,8 @@
 #include "platform/dao/detail/server_functions.h"
 
+#include <cctype>
+#include <string_view>
+
 namespace dao::detail {
 
 const char* serverFunctionsSql() {
@@ -55,11 +58,13 @@ CREATE OR REPLACE FUNCTION jet_month(double precision) RETURNS bigint LANGUAGE s
   AS $$ SELECT extract(month FROM jet_day_of($1))::bigint $$;
 CREATE OR REPLACE FUNCTION jet_day(double precision) RETURNS bigint LANGUAGE sql IMMUTABLE PARALLEL SAFE
   AS $$ SELECT extract(day FROM jet_day_of($1))::bigint $$;
-CREATE OR REPLACE FUNCTION jet_datetext(double precision) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+CREATE OR REPLACE FUNCTION jet_datetext(double precision, text, text) RETURNS text LANGUAGE sql IMMUTABLE
+  PARALLEL SAFE AS $$
   SELECT CASE
-    WHEN $1 = floor($1) THEN to_char(jet_day_of($1), 'FMMM/FMDD/YYYY')
-    WHEN floor($1) = 0 THEN to_char(timestamp '1899-12-30' + $1 * interval '1 day', 'FMHH12:MI:SS AM')
-    ELSE to_char(timestamp '1899-12-30' + $1 * interval '1 day', 'FMMM/FMDD/YYYY FMHH12:MI:SS AM') END $$;
+    WHEN $1 = floor($1) THEN to_char(jet_day_of($1), $2)
+    WHEN floor($1) = 0 THEN to_char(timestamp '1899-12-30' + round(($1 - floor($1)) * 86400) * interval '1 second', $3)
+    ELSE to_char(jet_day_of($1), $2) || ' ' ||
+         to_char(timestamp '1899-12-30' + round(($1 - floor($1)) * 86400) * interval '1 second', $3) END $$;
 CREATE OR REPLACE FUNCTION jet_like_class(body text) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE
   AS $$ SELECT regexp_replace(upper(body), '([\\^\[\]])', '\\\1', 'g') $$;
 CREATE OR REPLACE FUNCTION jet_like(subject text, pattern text) RETURNS boolean LANGUAGE plpgsql IMMUTABLE
@@ -98,8 +103,60 @@ BEGIN
   END LOOP;
   RETURN upper(rtrim(subject, U&' \00A0')) ~ (r || '$');
 END $$;
-CREATE OR REPLACE FUNCTION jet_engine_version() RETURNS int LANGUAGE sql IMMUTABLE AS $$ SELECT 1 $$;
+CREATE OR REPLACE FUNCTION jet_engine_version() RETURNS int LANGUAGE sql IMMUTABLE AS $$ SELECT 2 $$;
 )SQL";
+}
+
+namespace {
+
+// A locale pattern in format-pattern letters as a to_char template: letters it knows become the
+// template's fields, everything else a quoted literal (the separators the locale's own).
+std::string toCharTemplate(std::string_view pattern, const runtime::Locale& locale, bool time) {
+    const bool twelveHours = pattern.find("AM/PM") != std::string_view::npos ||
+                             pattern.find("am/pm") != std::string_view::npos;
+    std::string out;
+    auto literal = [&](std::string_view text) {
+        for (char c : text) out += c == '"' ? std::string("\\\"") : std::string(1, c);
+    };
+    bool afterHour = false;
+    for (std::size_t i = 0; i < pattern.size();) {
+        if (pattern.substr(i, 5) == "AM/PM" || pattern.substr(i, 5) == "am/pm") {
+            out += pattern[i] == 'A' ? "AM" : "am";
+            i += 5;
+            continue;
+        }
+        const char c = pattern[i];
+        const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::size_t run = 1;
+        while (i + run < pattern.size() && pattern[i + run] == c) ++run;
+        std::string field;
+        if (lower == 'd') field = run == 1 ? "FMDD" : "DD";
+        else if (lower == 'y') field = run <= 2 ? "YY" : "YYYY";
+        else if (lower == 'h') field = std::string(run == 1 ? "FM" : "") + (twelveHours ? "HH12" : "HH24");
+        else if (lower == 'n' || (lower == 'm' && (time || afterHour))) field = run == 1 ? "FMMI" : "MI";
+        else if (lower == 'm') field = run == 1 ? "FMMM" : run == 2 ? "MM" : run == 3 ? "Mon" : "FMMonth";
+        else if (lower == 's') field = run == 1 ? "FMSS" : "SS";
+        if (!field.empty()) {
+            // A field after FM text must not take the FM of the one before it.
+            out += "\"\"" + field;
+            afterHour = lower == 'h';
+            i += run;
+            continue;
+        }
+        out += '"';
+        if (c == '/') literal(locale.dateSeparator);
+        else if (c == ':') literal(locale.timeSeparator);
+        else literal(pattern.substr(i, 1));
+        out += '"';
+        ++i;
+    }
+    return out;
+}
+
+}  // namespace
+
+DateTextPatterns dateTextPatterns(const runtime::Locale& locale) {
+    return {toCharTemplate(locale.shortDate, locale, false), toCharTemplate(locale.longTime, locale, true)};
 }
 
 }  // namespace dao::detail

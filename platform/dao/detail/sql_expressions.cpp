@@ -77,7 +77,7 @@ bool comparesText(const Expr& a, const Expr& b) { return isTextual(a.kind) || is
 
 // An operand of & as the text it stands for: a date as a date is written, not as its serial.
 std::string asText(const Expr& e) {
-    return (e.kind == ColumnKind::Date ? "jet_datetext(" : "jet_cstr(") + e.sql + ")";
+    return e.kind == ColumnKind::Date ? dateText(e.sql) : "jet_cstr(" + e.sql + ")";
 }
 
 // MOD and integer division: each side rounded to a whole number first.

@@ -31,6 +31,11 @@ Engine target() { return emitting; }
 
 std::string quoteName(std::string_view name) { return quotedName(emitting, name); }
 
+std::string dateText(const std::string& sql) {
+    if (emitting == Engine::Server) return "jet_datetext(" + sql + ", :jet_date_pattern, :jet_time_pattern)";
+    return "jet_datetext(" + sql + ")";
+}
+
 std::string quoteText(std::string_view text) {
     std::string out = "'";
     for (char c : text) {

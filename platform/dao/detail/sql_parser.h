@@ -31,6 +31,9 @@ private:
     Engine saved_;
 };
 Engine target();
+// A date as the text it stands for, in the process's locale: on the server the locale's patterns
+// are parameters the statement binds when it runs (server_functions.h).
+std::string dateText(const std::string& sql);
 
 bool isTextual(ColumnKind kind);
 bool isNumeric(ColumnKind kind);

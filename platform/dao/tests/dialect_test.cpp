@@ -2,7 +2,9 @@
 // a server, with what it finds, what it changes, or the desktop engine's error number.
 #include "platform/dao/dao.h"
 #include "platform/dao/tests/engines.h"
+#include "platform/runtime/convert.h"
 #include "platform/runtime/datetime.h"
+#include "platform/runtime/locale.h"
 #include "platform/runtime/jet_errors.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +137,27 @@ TEST_P(DialectTest, RecordSetsAddEditAndDeleteRows) {
     EXPECT_EQ(db().CreateSnapshot("Select * from QMCONTACT")->RecordCount(), 2);
     rows->Fields();
     EXPECT_EQ(errorOf([&] { rows->Fields()["ContactId"] = "x"; }), err::UpdateWithoutAddNewOrEdit);
+}
+
+// Where text is wanted a date is written as the process's locale writes it, on the server too.
+TEST_P(DialectTest, DatesWrittenAsTextFollowTheProcesssLocale) {
+    runtime::Locale us;
+    us.shortDate = "m/d/yyyy";
+    us.longTime = "h:mm:ss AM/PM";
+    runtime::Locale dotted;
+    dotted.shortDate = "dd.mm.yy";
+    dotted.dateSeparator = ".";
+    for (const auto& locale : {runtime::Locale::fallback(), us, dotted}) {
+        const runtime::ScopedLocale scope(locale);
+        for (const char* id : {"A1", "A2"}) {
+            SCOPED_TRACE(locale.shortDate + " " + id);
+            const Variant created = db().CreateSnapshot(std::string("Select Created from QMACCOUNT where AccountId = '") +
+                                                        id + "'")->Fields()[0].Value();
+            EXPECT_EQ(db().CreateSnapshot(std::string("Select AccountId & ' ' & Created from QMACCOUNT where AccountId = '") +
+                                          id + "'")->Fields()[0].Value(),
+                      Variant(std::string(id) + " " + runtime::toText(created)));
+        }
+    }
 }
 
 TEST_P(DialectTest, FindFirstSearchesTheSetByItsCriteria) {
