@@ -10,6 +10,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -122,7 +123,14 @@ public:
     }
 
     int columnCount() const override { return result_ ? PQnfields(result_) : 0; }
-    int parameterCount() const override { return static_cast<int>(names_.size()); }
+    // As the file engine counts them: the highest ?N, though the statement may not use every one.
+    int parameterCount() const override {
+        int count = static_cast<int>(names_.size());
+        for (const auto& name : names_) {
+            if (name.starts_with('?')) count = std::max(count, std::atoi(name.c_str() + 1));
+        }
+        return count;
+    }
     std::int64_t columnInt64(int index) const override { return std::strtoll(text(index), nullptr, 10); }
     std::string columnText(int index) const override { return text(index); }
 
