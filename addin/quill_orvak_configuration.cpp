@@ -96,9 +96,18 @@ bool QuillOrvakClass::rewriteConfiguration(const std::string& user, const std::s
     const auto text = readText(file);
     if (!text) return false;
     const auto items = common::readConfigurationItems(*text);
+    // A server's name, socket folder, database and settings keep their case: an upper-cased one is
+    // another (or none).
+    const auto written = common::readConfigurationItems(*text, true);
+    auto serverItem = [&](std::size_t i) {
+        if (i == 0) return false;
+        const std::string header = runtime::trim(items[i - 1]);
+        return header == common::key::ServerPath || header == common::key::SqlServerName ||
+               header == common::key::ServerDatabase;
+    };
     std::string out;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        const std::string item = runtime::trim(items[i]);
+        const std::string item = runtime::trim(serverItem(i) ? written[i] : items[i]);
         out += item + "\r\n";
         if (runtime::equalsNoCase(item, common::key::RegisteredUsers)) {
             out += user + "\r\n";

@@ -21,6 +21,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -29,8 +30,10 @@ namespace bench {
 class ClientWorld {
 public:
     // `prepare` lays out what else the installation holds before the client starts (templates).
+    // With a server, the database is that empty database on it instead of a file.
     ClientWorld(const std::string& name, const std::function<void(dao::Database&)>& fill,
-                const std::function<void(const win::Installation&)>& prepare = {})
+                const std::function<void(const win::Installation&)>& prepare = {},
+                const std::optional<dao::ServerAddress>& server = std::nullopt)
         : terminal_{std::cin, quiet_, bar_, false}, person_(answers(), terminal_), desktop_(person_) {
         namespace fs = std::filesystem;
         std::string pattern = (fs::temp_directory_path() / ("qm-" + name + "-bench-XXXXXX")).string();
@@ -38,13 +41,23 @@ public:
         win::setInstallation(win::Installation(root_));
         const auto& installation = win::installation();
         fs::create_directories(installation.resolve("C:\\WINDOWS\\SYSTEM"));
+        const std::string kind =
+            server ? "[SQLSERVER NAME]\r\n\"" + server->host + "\"\r\n[SERVER DATABASE]\r\n\"" + server->database +
+                         "\"\r\n[SERVER PATH]\r\n\"" + server->options + "\"\r\n[DATABASE]\r\n2\r\n"
+                   : std::string("[DATABASE]\r\n0\r\n");
         std::ofstream(installation.resolve("C:\\WINDOWS\\SYSTEM\\Quillmark.INI"), std::ios::binary)
-            << "[LOCAL DRIVE]\r\nD:\r\n[BRANVEL DRIVE]\r\nD:\r\n[DATABASE]\r\n0\r\n[REGISTERED USERS]\r\nBench User\r\n";
+            << "[LOCAL DRIVE]\r\nD:\r\n[BRANVEL DRIVE]\r\nD:\r\n" << kind << "[REGISTERED USERS]\r\nBench User\r\n";
         fs::create_directories(installation.resolve("D:\\Data"));
         if (prepare) prepare(installation);
-        db::createDatabase(installation.resolve("D:\\Data\\Quillmark.MDB"), db::defaultPassword());
-        auto database = dao::OpenDatabase(installation.resolve("D:\\Data\\Quillmark.MDB"), false, false,
-                                          db::connectText(db::databasePassword()));
+        dao::DatabasePtr database;
+        if (server) {
+            database = dao::CreateDatabase({}, dao::serverConnect(*server));
+            db::createTables(*database);
+        } else {
+            db::createDatabase(installation.resolve("D:\\Data\\Quillmark.MDB"), db::defaultPassword());
+            database = dao::OpenDatabase(installation.resolve("D:\\Data\\Quillmark.MDB"), false, false,
+                                         db::connectText(db::databasePassword()));
+        }
         fill(*database);
         database->Close();
         outlook::registerAddIn(addin::AddInClassId);

@@ -36,6 +36,18 @@ std::string withoutOneTrailingBackslash(std::string value) {
     return value;
 }
 
+// Of a server item, the value as written: the items as written stand where the upper-cased ones do.
+void readServerItems(Configuration& state, const std::vector<std::string>& items,
+                     const std::vector<std::string>& written) {
+    auto asWritten = [&](std::string_view key, std::string& value) {
+        if (int at = findItem(items, key); at >= 0 && static_cast<std::size_t>(at) + 1 < written.size())
+            value = written[static_cast<std::size_t>(at) + 1];
+    };
+    asWritten(key::ServerPath, state.serverPathAsWritten);
+    asWritten(key::SqlServerName, state.sqlServerNameAsWritten);
+    asWritten(key::ServerDatabase, state.serverDatabaseAsWritten);
+}
+
 void readItems(Configuration& state, const std::vector<std::string>& items) {
     if (int at = findItem(items, key::LocalDrive); at >= 0)
         state.localDrive = withoutOneTrailingBackslash(valueAfter(items, at));
@@ -65,7 +77,9 @@ std::optional<std::string> readConfigurationText(Configuration& state, std::stri
                                                  std::string_view fileWording) {
     state = Configuration{};
     try {
-        readItems(state, readConfigurationItems(text));
+        const auto items = readConfigurationItems(text);
+        readItems(state, items);
+        readServerItems(state, items, readConfigurationItems(text, true));
         return std::nullopt;
     } catch (const runtime::RuntimeError& e) {
         state.usable = false;
@@ -102,13 +116,52 @@ std::string configurationText(const Configuration& state) {
     const std::string kindNumber = std::to_string(kind - DatabaseKinds.begin());
     std::string text;
     for (std::string_view item : {key::LocalDrive, std::string_view(state.localDrive), key::DataDrive,
-                                  std::string_view(state.dataDrive), key::DatabaseKind, std::string_view(kindNumber),
-                                  key::RegisteredUsers}) {
+                                  std::string_view(state.dataDrive)}) {
         text.append(item).append("\r\n");
     }
+    if (state.databaseKind == DatabaseKindSqlServer) {
+        // Quoted, so that a comma of libpq settings stays in its item.
+        auto quoted = [](const std::string& value) {
+            if (value.find('"') != std::string::npos) throw std::invalid_argument("a server item holds a double quote");
+            return "\"" + value + "\"";
+        };
+        for (const auto& [header, value] :
+             {std::pair{key::SqlServerName, &state.sqlServerNameAsWritten},
+              std::pair{key::ServerDatabase, &state.serverDatabaseAsWritten},
+              std::pair{key::ServerPath, &state.serverPathAsWritten}}) {
+            // An empty item would read as no item, and the next header would become the value.
+            if (!value->empty()) text.append(header).append("\r\n").append(quoted(*value)).append("\r\n");
+        }
+    }
+    for (std::string_view item : {key::DatabaseKind, std::string_view(kindNumber), key::RegisteredUsers})
+        text.append(item).append("\r\n");
     return text;
 }
 
 std::string databasePath(const Configuration& state) { return state.dataDrive + "\\Data\\Quillmark.MDB"; }
+
+void setServer(Configuration& state, const dao::ServerAddress& address) {
+    state.databaseKind = DatabaseKindSqlServer;
+    state.sqlServerNameAsWritten = address.host;
+    state.serverDatabaseAsWritten = address.database;
+    state.serverPathAsWritten = !address.options.empty() ? address.options : address.port;
+    if (!address.options.empty() && !address.port.empty()) state.serverPathAsWritten += " port=" + address.port;
+    state.sqlServerName = runtime::ucase(state.sqlServerNameAsWritten);
+    state.serverDatabase = runtime::ucase(state.serverDatabaseAsWritten);
+    state.serverPath = runtime::ucase(state.serverPathAsWritten);
+}
+
+std::optional<dao::ServerAddress> serverOf(const Configuration& state) {
+    if (state.databaseKind != DatabaseKindSqlServer) return std::nullopt;
+    dao::ServerAddress address;
+    address.host = state.sqlServerNameAsWritten;
+    address.database = state.serverDatabaseAsWritten;
+    const std::string& path = state.serverPathAsWritten;
+    if (!path.empty() && path.find_first_not_of("0123456789") == std::string::npos)
+        address.port = path;
+    else
+        address.options = path;
+    return address;
+}
 
 }  // namespace common

@@ -3,6 +3,8 @@
 // Only the two drives and the database kind change what the system does; the other items are kept
 // so that the state mirrors the file.
 
+#include "platform/dao/dao.h"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -25,6 +27,11 @@ struct Configuration {
     std::array<std::string, 3> connectionSettings;
     bool usable = true;
     std::string productTitle = "Quillmark";
+    // The three server items as the file writes them, for a server's names and paths keep their
+    // case (the items above are upper-cased as every item is).
+    std::string serverPathAsWritten;
+    std::string sqlServerNameAsWritten;
+    std::string serverDatabaseAsWritten;
 };
 
 inline constexpr const char* ConfigurationFileName = "Quillmark.INI";
@@ -50,5 +57,12 @@ std::string configurationText(const Configuration& state);
 
 // The database file of every component: "\Data\Quillmark.MDB" on the data drive.
 std::string databasePath(const Configuration& state);
+
+// A configuration whose database is on a PostgreSQL server ("SQLSERVER"): the [SQLSERVER NAME]
+// is the host (a folder for a Unix socket), [SERVER DATABASE] the database's name, [SERVER PATH]
+// the port or further libpq settings ("port=5433 user=sales"). The state's own items are kept.
+void setServer(Configuration& state, const dao::ServerAddress& address);
+// The server the configuration names; none unless its kind is "SQLSERVER".
+std::optional<dao::ServerAddress> serverOf(const Configuration& state);
 
 }  // namespace common

@@ -10,7 +10,7 @@ bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
 
 }  // namespace
 
-std::vector<std::string> readConfigurationItems(std::string_view text) {
+std::vector<std::string> readConfigurationItems(std::string_view text, bool asWritten) {
     std::vector<std::string> items;
     std::size_t at = 0;
     while (at < text.size()) {
@@ -32,7 +32,7 @@ std::vector<std::string> readConfigurationItems(std::string_view text) {
             item = runtime::trim(text.substr(start, at - start));
         }
         if (at < text.size() && text[at] == ',') ++at;
-        items.push_back(runtime::ucase(item));
+        items.push_back(asWritten ? item : runtime::ucase(item));
     }
     return items;
 }

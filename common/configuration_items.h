@@ -9,8 +9,9 @@
 
 namespace common {
 
-// The items of a file's text, first item first. Blank lines give no item.
-std::vector<std::string> readConfigurationItems(std::string_view text);
+// The items of a file's text, first item first. Blank lines give no item. Upper-cased unless asked
+// for as written (a server's name, socket folder and database are read so: case counts there).
+std::vector<std::string> readConfigurationItems(std::string_view text, bool asWritten = false);
 
 // The index of the first item equal to the key once both are trimmed; -1 when none is.
 int findItem(const std::vector<std::string>& items, std::string_view key);

@@ -1,6 +1,7 @@
 #include "common/qm_quill.h"
 
 #include "common/code_generator.h"
+#include "common/database_location.h"
 #include "common/directories.h"
 #include "common/log_file.h"
 #include "common/report_message.h"
@@ -24,21 +25,17 @@ bool QMQuill::openDatabase() {
     database_.reset();
     if (!readConfiguration()) return false;
 
-    const std::string path = databasePath(configuration_);
-    std::filesystem::path file;
-    try {
-        file = hostPath(path);
-    } catch (const runtime::RuntimeError&) {
-    }
+    const DatabaseLocation location = databaseLocation(configuration_);
+    const std::string& path = location.shown;
     std::error_code ignored;
-    if (file.empty() || !std::filesystem::is_regular_file(file, ignored)) {
+    if (!location.server && (location.file.empty() || !std::filesystem::is_regular_file(location.file, ignored))) {
         reportMessage(path + InvalidPathMessage);
         configuration_.usable = false;
         return false;
     }
 
     try {
-        database_ = dao::OpenDatabase(file, false, false, db::connectText(db::databasePassword()));
+        database_ = openDatabaseAt(location, false);
     } catch (const runtime::RuntimeError& e) {
         // An object not set or an invalid use of Null on the way was passed over, as it always was.
         if (e.number() != runtime::err::ObjectNotSet && e.number() != runtime::err::InvalidUseOfNull) {

@@ -20,10 +20,13 @@ std::string defaultPassword() {
     return password;
 }
 
-std::string databasePassword() {
+std::optional<std::string> passwordSetting() {
     const char* setting = std::getenv("QUILLMARK_DB_PASSWORD");
-    return setting && *setting ? std::string(setting) : defaultPassword();
+    if (setting && *setting) return std::string(setting);
+    return std::nullopt;
 }
+
+std::string databasePassword() { return passwordSetting().value_or(defaultPassword()); }
 
 std::string connectText(std::string_view password) { return ";pwd =" + std::string(password); }
 

@@ -103,6 +103,16 @@ TEST(AddInConfigure, ReConfigureChangesOnlyTheProfileAndDropsWhatFollowsIt) {
     EXPECT_FALSE(fixture.exists("C:\\WINDOWS\\SYSTEM\\Quillmark1.ini"));
 }
 
+TEST(AddInConfigure, ReConfigureKeepsTheCaseOfTheServerItems) {
+    AddInFixture fixture;
+    fixture.write(ConfigurationFile, "[SQLSERVER NAME]\r\n\"/run/Team\"\r\n[server database]\r\nSales\r\n"
+                                     "[DATABASE]\r\n2\r\n[REGISTERED USERS]\r\nOld User\r\n");
+    addin::QuillOrvakClass main;
+    EXPECT_TRUE(main.ReConfigure("New User"));
+    EXPECT_EQ(fixture.read(ConfigurationFile), "[SQLSERVER NAME]\r\n/run/Team\r\n[SERVER DATABASE]\r\nSales\r\n"
+                                               "[DATABASE]\r\n2\r\n[REGISTERED USERS]\r\nNew User\r\n");
+}
+
 TEST(AddInConfigure, YesPutsTheMarkersDriveInBothDriveEntries) {
     AddInFixture fixture;
     fixture.write(FirstStartMarkerFile, "one,two,\"E:\"\r\n");

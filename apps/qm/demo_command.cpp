@@ -4,6 +4,7 @@
 // the database then holds is shown, last the summary of the busiest account.
 // Only what really happened is printed.
 
+#include "apps/qm/installation_database.h"
 #include "apps/qm/commands.h"
 #include "apps/qm/installation_setup.h"
 #include "apps/qm/required_installation.h"
@@ -243,8 +244,7 @@ void listRows(dao::Database& database, const char* title, const std::string& sta
 }
 
 void summarise(const win::Installation& installation) {
-    auto database = dao::OpenDatabase(installation.resolve(installed::database()), false, true,
-                                      db::connectText(db::databasePassword()));
+    auto database = openInstallationDatabase(installation, true);
     std::cout << "The database " << installed::database() << " now holds:\n";
     for (const auto& table : db::tables()) {
         auto count = database->CreateSnapshot("select count(*) as n from " + table.name);
@@ -272,8 +272,7 @@ void showBusiestAccount(const win::Installation& installation, const std::string
     std::string busiest;
     long most = -1;
     {
-        auto database = dao::OpenDatabase(installation.resolve(installed::database()), false, true,
-                                          db::connectText(db::databasePassword()));
+        auto database = openInstallationDatabase(installation, true);
         auto accounts = database->CreateSnapshot("select AccountId, Account from QMACCOUNT where IsSynchronised = '1' "
                                                  "order by Account");
         for (; !accounts->Eof(); accounts->MoveNext()) {

@@ -18,8 +18,7 @@ namespace qm {
 
 void printListing(std::ostream& out, const std::string& statement, const std::vector<ListedColumn>& columns,
                   const char* one, const char* many, bool json) {
-    auto database = dao::OpenDatabase(installationDatabase(win::installation()), false, true,
-                                      db::connectText(db::databasePassword()));
+    auto database = openInstallationDatabase(win::installation(), true);
     std::vector<std::vector<std::string>> rows;
     auto set = database->CreateSnapshot(statement);
     for (; !set->Eof(); set->MoveNext()) {

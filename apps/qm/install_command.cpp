@@ -5,6 +5,7 @@
 #include "apps/qm/installation_setup.h"
 #include "apps/qm/required_installation.h"
 
+#include "platform/dao/dao.h"
 #include "platform/outlook/profiles.h"
 
 #include <iostream>
@@ -17,6 +18,7 @@ namespace {
 struct InstallRequest {
     bool force = false;
     bool addProfile = false;
+    std::optional<std::string> server;
 };
 
 void runAddProfile(const GlobalOptions& options) {
@@ -38,7 +40,13 @@ void runInstall(const InstallRequest& request, const GlobalOptions& options) {
         const win::ScopedInstallation scope(installation);
         profile = outlook::defaultProfile().value_or(FirstProfile);
     }
-    const auto made = setUpInstallation(installation, profile, request.force);
+    std::optional<dao::ServerAddress> server;
+    if (request.server) {
+        server = dao::parseServerAddress(*request.server);
+        if (!server)
+            throw CLI::ValidationError("--server", "give the server as HOST[:PORT]/DBNAME (HOST may be a socket folder)");
+    }
+    const auto made = setUpInstallation(installation, profile, request.force, server);
     std::cout << (over ? "Installed Quillmark again in " : "Installed Quillmark in ") << installation.root().string()
               << " for the profile " << profile << ":\n";
     for (const auto& line : made) std::cout << "  " << line << "\n";
@@ -55,6 +63,11 @@ void defineInstallCommand(CLI::App& command, const GlobalOptions& options) {
         .add_flag("--add-profile", request->addProfile,
                   "Add the profile named by --profile to an existing installation, with a message store of its own")
         ->excludes(force);
+    command
+        .add_option("--server", request->server,
+                     "Keep the database on a PostgreSQL server, HOST[:PORT]/DBNAME (HOST a name, an address or a "
+                     "socket folder); a team's database there is joined, an empty one gets the tables")
+        ->excludes("--add-profile");
     command.footer("An installation remembers the profile it is installed for (--profile, else Outlook): every\n"
                    "command uses that profile unless --profile names another the installation has.");
     command.callback([request, &options] { runInstall(*request, options); });

@@ -8,13 +8,15 @@
 #include "common/configuration.h"
 #include "common/directories.h"
 #include "common/qm_quill.h"
+#include "db/password.h"
+#include "platform/runtime/jet_errors.h"
 #include "platform/runtime/error.h"
 
 #include <system_error>
 
 namespace qm {
 
-std::filesystem::path installationDatabase(const win::Installation& installation) {
+common::DatabaseLocation installationDatabase(const win::Installation& installation) {
     if (!holdsInstallation(installation)) {
         throw UserError("there is no installation in " + installation.root().string() + "; " + InstallRemedy +
                         ", or name a database file with --db FILE");
@@ -26,20 +28,32 @@ std::filesystem::path installationDatabase(const win::Installation& installation
     if (auto failure = common::readConfiguration(
             configuration, common::configurationFileWording(common::Component::MailAddin)))
         throw UserError(where + *failure + remedy);
-    const std::string path = common::databasePath(configuration);
-    std::filesystem::path file;
-    try {
-        file = common::hostPath(path);
-    } catch (const runtime::RuntimeError&) {
-    }
+    common::DatabaseLocation location = common::databaseLocation(configuration);
     std::error_code ignored;
-    if (file.empty() || !std::filesystem::is_regular_file(file, ignored))
-        throw UserError(where + path + common::InvalidPathMessage + remedy);
-    return file;
+    if (!location.server && (location.file.empty() || !std::filesystem::is_regular_file(location.file, ignored)))
+        throw UserError(where + location.shown + common::InvalidPathMessage + remedy);
+    return location;
 }
 
-std::filesystem::path chosenDatabase(const std::optional<std::string>& file, const win::Installation& installation) {
-    return file ? std::filesystem::path(*file) : installationDatabase(installation);
+common::DatabaseLocation chosenDatabase(const std::optional<std::string>& file, const win::Installation& installation) {
+    if (!file) return installationDatabase(installation);
+    return common::DatabaseLocation{.file = *file,
+                                    .connect = db::connectText(db::databasePassword()),
+                                    .shown = *file,
+                                    .server = false};
+}
+
+dao::DatabasePtr openDatabase(const common::DatabaseLocation& location, bool readOnly) {
+    try {
+        return common::openDatabaseAt(location, readOnly);
+    } catch (const runtime::RuntimeError& e) {
+        if (!location.server || e.number() != runtime::err::DiskOrNetworkError) throw;
+        throw UserError("cannot reach the database server " + location.shown + ": " + e.description());
+    }
+}
+
+dao::DatabasePtr openInstallationDatabase(const win::Installation& installation, bool readOnly) {
+    return openDatabase(installationDatabase(installation), readOnly);
 }
 
 }  // namespace qm

@@ -1,7 +1,9 @@
 #include "apps/qm/installation_setup.h"
 
 #include "addin/addin_class_id.h"
+#include "apps/qm/installation_database.h"
 #include "apps/qm/options.h"
+#include "common/database_location.h"
 #include "common/form_names.h"
 #include "db/password.h"
 #include "db/tables.h"
@@ -143,19 +145,47 @@ bool holdsInstallation(const win::Installation& installation) {
     return false;
 }
 
+namespace {
+
+// The team's database on the server, made when it holds no tables: one step under the writers'
+// lock, so that two installations made at once make it once.
+std::string setUpServerDatabase(const dao::ServerAddress& server) {
+    const common::DatabaseLocation location{
+        .file = {}, .connect = common::serverConnectText(server), .shown = dao::describe(server), .server = true};
+    auto database = openDatabase(location, false);
+    bool made = false;
+    database->RunIndivisibly([&] {
+        database->TableDefs().Refresh();
+        if (database->TableDefs().Count() > 0) return;
+        db::createTables(*database);
+        made = true;
+    });
+    database->Close();
+    return "the database " + location.shown +
+           (made ? " on the server (its tables, indexes, counter row and searchable fields)"
+                 : " on the server, joined (it holds a team's tables already)");
+}
+
+}  // namespace
+
 std::vector<std::string> setUpInstallation(const win::Installation& installation, const std::string& profile,
-                                           bool replace) {
+                                           bool replace, const std::optional<dao::ServerAddress>& server) {
     win::ScopedInstallation scope(installation);
     outlook::Namespace::storeFileOf(profile);  // a profile that cannot name a store stops us before any file is written
     if (holdsInstallation(installation) && !replace) {
         throw UserError("there is an installation in " + installation.root().string() +
                         " already; --force installs over it, --add-profile adds a profile to it");
     }
+    // A server that cannot be reached stops us before any file is written.
+    const std::optional<std::string> serverDatabase =
+        server ? std::optional(setUpServerDatabase(*server)) : std::nullopt;
     installation.createLayout();
     std::vector<std::string> written;
 
     const std::string configuration = installed::configurationFile(installation);
-    writeTextFile(installation, configuration, common::configurationText(installed::configuration()));
+    common::Configuration settings = installed::configuration();
+    if (server) common::setServer(settings, *server);
+    writeTextFile(installation, configuration, common::configurationText(settings));
     written.push_back(configuration);
     const std::string marker = installed::firstStartMarker(installation);
     writeTextFile(installation, marker, std::string(installed::DataDrive) + "\r\n");
@@ -164,8 +194,12 @@ std::vector<std::string> setUpInstallation(const win::Installation& installation
     const fs::path database = installation.resolve(installed::database());
     removeDatabase(database);
     fs::create_directories(database.parent_path());
-    db::createDatabase(database, db::databasePassword())->Close();
-    written.push_back(installed::database());
+    if (serverDatabase) {
+        written.push_back(*serverDatabase);
+    } else {
+        db::createDatabase(database, db::databasePassword())->Close();
+        written.push_back(installed::database());
+    }
 
     for (const auto& [templateFile, made] : {std::pair{common::form::AccountTemplate, accountTemplate()},
                                              std::pair{common::form::ContactTemplate, contactTemplate()},

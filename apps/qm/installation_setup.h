@@ -7,6 +7,9 @@
 #include "common/configuration.h"
 #include "platform/win/installation.h"
 
+#include "platform/dao/dao.h"
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,8 +41,11 @@ bool holdsInstallation(const win::Installation& installation);
 // unless `replace` is set; then the database is made anew and the files are rewritten, while the
 // profile's mail is kept.
 // The profile becomes the installation's own, the one commands use when not told another.
+// With a server, the configuration names the server's database instead of a file; the tables are
+// made there when it has none, and an installation pointed at a team's database joins it (replace
+// never empties a server's database).
 std::vector<std::string> setUpInstallation(const win::Installation& installation, const std::string& profile,
-                                           bool replace);
+                                           bool replace, const std::optional<dao::ServerAddress>& server = std::nullopt);
 
 // Gives an existing installation one more profile, with its message store; the installation's own
 // profile stays as it is. Raises qm::UserError when the profile is there already.

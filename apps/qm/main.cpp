@@ -39,7 +39,8 @@ constexpr Command Commands[] = {
      qm::defineContactCommand,
      "qm contact add \"Ann Lee\" --account \"O'Neil\" --email ann@oneil.example\n"
      "qm contact list --account \"O'Neil Ltd\""},
-    {"db", "Make a database file", qm::defineDbCommand, "qm db create ./scratch.mdb"},
+    {"db", "Make a database file, or move one to a server", qm::defineDbCommand,
+     "qm db create ./scratch.mdb\nqm db copy D/Data/Quillmark.MDB --to-server db.example.org/sales"},
     {"demo", "Show Quillmark at work in a scratch installation", qm::defineDemoCommand, "qm demo"},
     {"folders", "The folders of the mail profile's message store with how many items each holds",
      qm::defineFoldersCommand, "qm folders\nqm --profile Work folders --json"},

@@ -99,8 +99,7 @@ private:
 };
 
 dao::DatabasePtr openInstalledDatabase() {
-    return dao::OpenDatabase(installationDatabase(win::installation()), false, true,
-                             db::connectText(db::databasePassword()));
+    return openInstallationDatabase(win::installation(), true);
 }
 
 // The newest opportunity of the name for the account: codes only grow.

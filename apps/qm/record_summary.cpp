@@ -76,8 +76,7 @@ struct Totals {
 };
 
 Totals opportunityTotals(const std::string& accountId) {
-    auto database = dao::OpenDatabase(installationDatabase(win::installation()), false, true,
-                                      db::connectText(db::databasePassword()));
+    auto database = openInstallationDatabase(win::installation(), true);
     auto rows = database->CreateSnapshot("select count(*), sum([Value]), sum([Value] * Probability / 100) from "
                                          "QMOPPORTUNITY where Accountid = " + db::sqlText(accountId));
     auto number = [&](int i) {

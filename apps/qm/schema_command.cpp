@@ -99,12 +99,12 @@ const dao::TableDef& namedTable(dao::TableDefs& defs, const std::string& name, c
 }
 
 void runSchema(const SchemaOptions& options, const GlobalOptions& global) {
-    const std::filesystem::path file = chosenDatabase(options.database, global.installation());
-    auto database = dao::OpenDatabase(file, false, false, db::connectText(db::databasePassword()));
+    const common::DatabaseLocation location = chosenDatabase(options.database, global.installation());
+    auto database = openDatabase(location, false);
     dao::TableDefs& defs = database->TableDefs();
     std::vector<const dao::TableDef*> tables;
     if (options.table) {
-        tables.push_back(&namedTable(defs, *options.table, file.string()));
+        tables.push_back(&namedTable(defs, *options.table, location.shown));
     } else {
         for (int i = 0; i < defs.Count(); ++i) tables.push_back(&defs.Item(i));
     }

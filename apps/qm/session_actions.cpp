@@ -1,6 +1,7 @@
 // The mail session's own actions in `qm outlook`: mail arrives, a mail is written and sent, the
 // buttons are looked over and one pressed, waiting events run.
 
+#include "apps/qm/installation_database.h"
 #include "apps/qm/commands.h"
 #include "apps/qm/counted.h"
 #include "apps/qm/import_summary.h"
@@ -58,8 +59,7 @@ std::vector<unsigned char> contentOf(const std::string& file) {
 // The add-in marks a mail with its code before it writes the history, so only rows holding the
 // code show that the mail was recorded.
 bool historyHolds(const std::string& mailCode) {
-    auto database = dao::OpenDatabase(win::installation().resolve(installed::database()), false, true,
-                                      db::connectText(db::databasePassword()));
+    auto database = openInstallationDatabase(win::installation(), true);
     auto rows = database->CreateSnapshot("select count(*) as n from QMAUDIT where MailID = " + mailCode);
     const bool held = runtime::toLong(rows->Fields()[0].Value()) > 0;
     database->Close();

@@ -175,9 +175,9 @@ void runStatement(dao::Database& database, const std::string& statement, bool js
 
 void runSql(const SqlOptions& options, const GlobalOptions& global) {
     if (!options.statement && !options.file) throw CLI::RequiredError("STATEMENT or -f FILE");
-    const std::filesystem::path file = chosenDatabase(options.database, global.installation());
-    auto database = dao::OpenDatabase(file, false, false, db::connectText(db::databasePassword()));
-    if (!database->Updatable()) std::cerr << "qm: " << file.string() << common::ReadOnlyDatabaseMessage << "\n";
+    const common::DatabaseLocation location = chosenDatabase(options.database, global.installation());
+    auto database = openDatabase(location, false);
+    if (!database->Updatable()) std::cerr << "qm: " << location.shown << common::ReadOnlyDatabaseMessage << "\n";
     if (options.file)
         runFile(*database, *options.file, options.json);
     else

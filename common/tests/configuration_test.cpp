@@ -3,6 +3,7 @@
 #include "common/configuration_items.h"
 #include "common/qm_quill.h"
 #include "common/tests/foundation_fixture.h"
+#include "platform/runtime/text.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,30 @@ TEST(ConfigurationText, ReadsBackAsTheDrivesAndDatabaseKindItWasWrittenFrom) {
         EXPECT_EQ(read.dataDrive, dataDrive);
         EXPECT_EQ(read.databaseKind, kind);
     }
+}
+
+// A server's items keep their case (a socket folder, a database name) while the state's own items
+// are upper-cased as every item is; an empty one is not written, for it would read as no item.
+TEST(ConfigurationText, ReadsBackAsTheServerItWasWrittenFor) {
+    const dao::ServerAddress servers[] = {
+        {.host = "/run/Team Sockets", .port = "", .database = "SalesDb", .options = ""},
+        {.host = "db.example.org", .port = "5433", .database = "sales", .options = ""},
+        {.host = "db.example.org", .port = "", .database = "sales", .options = "user=Jane sslmode=require"},
+    };
+    for (const auto& server : servers) {
+        Configuration written;
+        setServer(written, server);
+        Configuration read;
+        EXPECT_EQ(readConfigurationText(read, configurationText(written), "\\Quillmark.INI file."), std::nullopt);
+        EXPECT_EQ(read.databaseKind, DatabaseKindSqlServer);
+        EXPECT_EQ(read.sqlServerName, runtime::ucase(server.host));
+        const auto address = serverOf(read);
+        ASSERT_TRUE(address.has_value()) << server.host;
+        EXPECT_EQ(dao::describe(*address), dao::describe(server));
+        EXPECT_EQ(address->options, server.options);
+    }
+    Configuration file;
+    EXPECT_EQ(serverOf(file), std::nullopt);
 }
 
 TEST_F(FoundationTest, TheAddInReportsInAnInformationBoxWithTheTitleAndPutsThePointerBack) {

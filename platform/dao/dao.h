@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,25 @@ using DatabasePtr = std::shared_ptr<Database>;
 // How long a writer waits for another process's write before failing with 3218.
 inline constexpr int BusyTimeoutMilliseconds = 60000;
 
+// A database on a PostgreSQL server instead of a file, for a team that outgrew a shared file. Its
+// connect text names it (serverConnect); OpenDatabase and CreateDatabase then take the name only
+// as the database's Name. The same dialect, meaning, types and error numbers as a file; a lost
+// server raises 3043.
+struct ServerAddress {
+    std::string host;      // a name, an address, or the folder of a Unix socket
+    std::string port;      // empty for the default
+    std::string database;  // the database's name on the server
+    std::string options;   // further libpq connection settings ("user=sales sslmode=require"), or empty
+};
+// The connect text of a server's database; an empty password leaves it to libpq (~/.pgpass).
+std::string serverConnect(const ServerAddress& address, std::string_view password = {});
+// The address a connect text names, none when it names no server.
+std::optional<ServerAddress> serverAddressOf(std::string_view connect);
+// "HOST[:PORT]/DBNAME" as a person writes it; none when it is not so written.
+std::optional<ServerAddress> parseServerAddress(std::string_view text);
+// The address as a person reads it: "HOST:PORT/DBNAME".
+std::string describe(const ServerAddress& address);
+
 // Opens an existing database file; opening never makes or changes one. The connect text ";pwd ="
 // followed by the password keys an encrypted file; without a password the file is opened as a
 // plain one. A missing file raises 3024; a wrong password or a file that is no database (an empty
@@ -87,7 +107,7 @@ private:
 void Interrupt() noexcept;
 
 // Makes a new database file, encrypted with the connect text's password, with no tables.
-// An existing file raises 3204.
+// An existing file raises 3204; so does a server's database that holds tables already.
 DatabasePtr CreateDatabase(const std::filesystem::path& name, std::string_view connect);
 
 // One field of the current record of a record set.

@@ -4,7 +4,9 @@
 #include "platform/dao/detail/interrupt.h"
 #include "platform/dao/detail/names.h"
 #include "platform/dao/detail/recordset_state.h"
+#include "platform/dao/detail/server_connection.h"
 #include "platform/dao/detail/shared_connections.h"
+#include "platform/dao/detail/sqlite_connection.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/jet_errors.h"
 #include "platform/runtime/text.h"
@@ -35,6 +37,47 @@ std::string passwordOf(std::string_view connect) {
 
 namespace {
 
+constexpr std::string_view ServerMark = "PostgreSQL";
+
+// The parts "key=value" of a connect text, in order; the first part is the kind.
+std::vector<std::pair<std::string, std::string>> connectParts(std::string_view connect) {
+    std::vector<std::pair<std::string, std::string>> parts;
+    std::size_t start = 0;
+    while (start <= connect.size()) {
+        std::size_t end = connect.find(';', start);
+        if (end == std::string_view::npos) end = connect.size();
+        std::string_view part = connect.substr(start, end - start);
+        if (auto equals = part.find('='); equals != std::string_view::npos)
+            parts.emplace_back(runtime::lcase(runtime::trim(part.substr(0, equals))), std::string(part.substr(equals + 1)));
+        else
+            parts.emplace_back(std::string(runtime::trim(part)), std::string());
+        start = end + 1;
+    }
+    return parts;
+}
+
+// The libpq settings of a server's connect text.
+detail::ServerParameters serverParameters(const ServerAddress& address, const std::string& password) {
+    detail::ServerParameters parameters;
+    if (!address.options.empty()) parameters.emplace_back("dbname", address.options);  // expanded first, then overridden
+    if (!address.host.empty()) parameters.emplace_back("host", address.host);
+    if (!address.port.empty()) parameters.emplace_back("port", address.port);
+    parameters.emplace_back("dbname", address.database);
+    if (!password.empty()) parameters.emplace_back("password", password);
+    parameters.emplace_back("application_name", "Quillmark");
+    parameters.emplace_back("connect_timeout", "10");
+    return parameters;
+}
+
+std::shared_ptr<detail::Connection> serverConnection(const ServerAddress& address, const std::string& password,
+                                                     detail::Opening opening, bool exclusive) {
+    auto make = [&]() -> std::shared_ptr<detail::Connection> {
+        return std::make_shared<detail::ServerConnection>(serverParameters(address, password), opening);
+    };
+    if (exclusive) return make();
+    return detail::sharedConnection(serverConnect(address), opening, password, make);
+}
+
 WriteAccess& writeAccessDecision() {
     static WriteAccess decision;
     return decision;
@@ -55,7 +98,54 @@ ScopedWriteAccess::ScopedWriteAccess(WriteAccess decision) : previous_(std::move
 
 ScopedWriteAccess::~ScopedWriteAccess() { setWriteAccess(std::move(previous_)); }
 
+std::string serverConnect(const ServerAddress& address, std::string_view password) {
+    std::string text = std::string(ServerMark) + ";HOST=" + address.host + ";PORT=" + address.port +
+                       ";DATABASE=" + address.database + ";OPTIONS=" + address.options;
+    if (!password.empty()) text += ";PWD=" + std::string(password);
+    return text;
+}
+
+std::optional<ServerAddress> serverAddressOf(std::string_view connect) {
+    const auto parts = connectParts(connect);
+    if (parts.empty() || !runtime::equalsNoCase(parts.front().first, ServerMark)) return std::nullopt;
+    ServerAddress address;
+    for (const auto& [key, value] : parts) {
+        if (key == "host") address.host = value;
+        else if (key == "port") address.port = value;
+        else if (key == "database") address.database = value;
+        else if (key == "options") address.options = value;
+    }
+    return address;
+}
+
+std::optional<ServerAddress> parseServerAddress(std::string_view text) {
+    const auto slash = text.rfind('/');
+    if (slash == std::string_view::npos || slash == 0 || slash + 1 == text.size()) return std::nullopt;
+    ServerAddress address;
+    address.database = std::string(text.substr(slash + 1));
+    std::string_view host = text.substr(0, slash);
+    // A socket folder is a path ("/run/postgresql/qm" names the database qm in /run/postgresql).
+    if (const auto colon = host.rfind(':'); colon != std::string_view::npos && host.find('/') == std::string_view::npos) {
+        address.port = std::string(host.substr(colon + 1));
+        host = host.substr(0, colon);
+        if (address.port.empty() || address.port.find_first_not_of("0123456789") != std::string::npos)
+            return std::nullopt;
+    }
+    if (host.empty()) return std::nullopt;
+    address.host = std::string(host);
+    return address;
+}
+
+std::string describe(const ServerAddress& address) {
+    return address.host + (address.port.empty() ? "" : ":" + address.port) + "/" + address.database;
+}
+
 DatabasePtr OpenDatabase(const std::filesystem::path& name, bool exclusive, bool readOnly, std::string_view connect) {
+    if (const auto address = serverAddressOf(connect)) {
+        auto connection = serverConnection(*address, passwordOf(connect),
+                                           readOnly ? detail::Opening::ReadOnly : detail::Opening::ReadWrite, exclusive);
+        return DatabasePtr(new Database(std::move(connection), name.empty() ? describe(*address) : name.string()));
+    }
     std::error_code ec;
     if (!std::filesystem::is_regular_file(name, ec))
         raise(err::CouldNotFindFile, "Could not find file '" + name.string() + "'.");
@@ -63,7 +153,7 @@ DatabasePtr OpenDatabase(const std::filesystem::path& name, bool exclusive, bool
                                     : readOnly      ? detail::Opening::ReadOnly
                                                     : detail::Opening::ReadWrite;
     auto connection = exclusive
-                          ? std::make_shared<detail::Connection>(name.string(), opening, true, passwordOf(connect))
+                          ? std::make_shared<detail::SqliteConnection>(name.string(), opening, true, passwordOf(connect))
                           : detail::sharedConnection(name.string(), opening, passwordOf(connect));
     return DatabasePtr(new Database(std::move(connection), name.string()));
 }
@@ -71,10 +161,16 @@ DatabasePtr OpenDatabase(const std::filesystem::path& name, bool exclusive, bool
 void Interrupt() noexcept { detail::requestInterrupt(); }
 
 DatabasePtr CreateDatabase(const std::filesystem::path& name, std::string_view connect) {
+    if (const auto address = serverAddressOf(connect)) {
+        auto connection = serverConnection(*address, passwordOf(connect), detail::Opening::ReadWrite, false);
+        if (!static_cast<detail::ServerConnection&>(*connection).empty())
+            raise(err::DatabaseAlreadyExists, "Database already exists.");
+        return DatabasePtr(new Database(std::move(connection), name.empty() ? describe(*address) : name.string()));
+    }
     std::error_code ec;
     if (std::filesystem::exists(name, ec)) raise(err::DatabaseAlreadyExists, "Database already exists.");
     auto connection =
-        std::make_shared<detail::Connection>(name.string(), detail::Opening::Create, false, passwordOf(connect));
+        std::make_shared<detail::SqliteConnection>(name.string(), detail::Opening::Create, false, passwordOf(connect));
     return DatabasePtr(new Database(std::move(connection), name.string()));
 }
 
@@ -165,13 +261,10 @@ bool Database::InIndivisibleStep() const { return connection().transactionDepth(
 std::vector<std::string> Database::QueryPlan(std::string_view sql) {
     auto& c = connection();
     const detail::Translation translation = c.translate(sql);
-    std::vector<std::string> lines;
     const std::string& statement =
         translation.kind == detail::StatementKind::Select && translation.select.keyset ? translation.select.keysetSql
                                                                                         : translation.sql;
-    auto plan = c.prepare("EXPLAIN QUERY PLAN " + statement);
-    while (plan.step()) lines.push_back(plan.columnText(3));
-    return lines;
+    return c.queryPlan(statement, translation.parameters);
 }
 
 std::string Database::TranslatedSql(std::string_view sql) { return connection().translate(sql).sql; }

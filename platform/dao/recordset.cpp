@@ -79,7 +79,6 @@ Variant convertForField(const detail::ResultField& field, const Variant& value) 
     return value;
 }
 
-std::string quoteName(const std::string& name) { return "[" + name + "]"; }
 
 }  // namespace
 
@@ -230,7 +229,7 @@ void Recordset::find(std::string_view criteria, long after) {
         const std::string condition = detail::translateCriteria(criteria, s.plan, *s.connection);
         std::unordered_set<std::int64_t> matching;
         {
-            auto statement = s.connection->prepare("SELECT " + quoteName(s.plan.qualifier) + ".rowid FROM " +
+            auto statement = s.connection->prepare("SELECT " + detail::quotedName(s.connection->engine(), s.plan.qualifier) + ".rowid FROM " +
                                                    s.plan.fromSql + " WHERE (" + s.plan.whereSql + ") AND (" +
                                                    condition + ")");
             statement.bindLiterals(s.literals);
@@ -243,7 +242,7 @@ void Recordset::find(std::string_view criteria, long after) {
             if (!found && static_cast<std::size_t>(i) >= s.loaded) {
                 // A record added through the set belongs to it whether or not the statement finds it.
                 auto one = s.connection->prepare("SELECT 1 FROM " + s.plan.fromSql + " WHERE " +
-                                                 quoteName(s.plan.qualifier) + ".rowid = :row AND (" + condition + ")");
+                                                 detail::quotedName(s.connection->engine(), s.plan.qualifier) + ".rowid = :row AND (" + condition + ")");
                 one.bindInt64(":row", key);
                 one.bindLiterals(s.literals);
                 found = one.step();
@@ -302,7 +301,7 @@ void Recordset::Update() {
     for (std::size_t i = 0; i < s.dirty.size(); ++i) {
         if (s.dirty[i]) changed.push_back(i);
     }
-    const std::string table = quoteName(s.plan.table);
+    const std::string table = detail::quotedName(s.connection->engine(), s.plan.table);
     if (s.editMode == dbEditAdd) {
         std::string sql;
         if (changed.empty()) {
@@ -310,7 +309,7 @@ void Recordset::Update() {
         } else {
             std::string columns, values;
             for (std::size_t i = 0; i < changed.size(); ++i) {
-                columns += (i ? ", " : "") + quoteName(s.plan.fields[changed[i]].baseColumn);
+                columns += (i ? ", " : "") + detail::quotedName(s.connection->engine(), s.plan.fields[changed[i]].baseColumn);
                 values += (i ? ", ?" : "?") + std::to_string(i + 1);
             }
             sql = "INSERT INTO " + table + " (" + columns + ") VALUES (" + values + ")";
@@ -331,7 +330,7 @@ void Recordset::Update() {
     if (!changed.empty()) {
         std::string sets;
         for (std::size_t i = 0; i < changed.size(); ++i)
-            sets += (i ? ", " : "") + quoteName(s.plan.fields[changed[i]].baseColumn) + " = ?" + std::to_string(i + 1);
+            sets += (i ? ", " : "") + detail::quotedName(s.connection->engine(), s.plan.fields[changed[i]].baseColumn) + " = ?" + std::to_string(i + 1);
         long affected;
         {
             auto statement = s.connection->prepare("UPDATE " + table + " SET " + sets + " WHERE rowid = ?" +
@@ -358,7 +357,7 @@ void Recordset::Delete() {
     s.cancelEdit();
     s.currentRow();  // 3021 without a current record, 3167 when it is gone already
     {
-        auto statement = s.connection->prepare("DELETE FROM " + quoteName(s.plan.table) + " WHERE rowid = ?1");
+        auto statement = s.connection->prepare("DELETE FROM " + detail::quotedName(s.connection->engine(), s.plan.table) + " WHERE rowid = ?1");
         statement.bindInt64(1, s.keys[static_cast<std::size_t>(s.pos)]);
         statement.step();
     }

@@ -1,8 +1,9 @@
 #pragma once
-// One open SQLCipher connection: the statements, the knowledge of the tables, the translation of
-// the dialect, and the mapping of the engine's failures onto the desktop engine's numbers.
+// One open connection to a database, whichever engine holds it: the statements, the knowledge of
+// the tables, the translation of the dialect, and the mapping of the engine's failures onto the
+// desktop engine's numbers. The file engine is sqlite_connection.h, the server one
+// server_connection.h; the record sets and databases above see only this.
 
-#include "platform/dao/detail/log_syncer.h"
 #include "platform/dao/detail/schema.h"
 #include "platform/dao/detail/sql_translator.h"
 #include "platform/runtime/variant.h"
@@ -16,39 +17,48 @@
 #include <unordered_map>
 #include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 namespace dao::detail {
 
-class Connection;
+// What an engine's prepared statement does; Statement lends it out.
+class StatementBackend {
+public:
+    virtual ~StatementBackend() = default;
+    // Parameters by place from 1 (?1) or by name (":row").
+    virtual void bind(int index, const runtime::Variant& value) = 0;
+    virtual void bindInt64(int index, std::int64_t value) = 0;
+    virtual void bindInt64(const char* name, std::int64_t value) = 0;
+    virtual void bindLiterals(const std::vector<LiteralParameter>& literals) = 0;
+    virtual bool step() = 0;
+    virtual int columnCount() const = 0;
+    virtual int parameterCount() const = 0;
+    virtual runtime::Variant column(int index, ColumnKind kind) const = 0;
+    virtual std::int64_t columnInt64(int index) const = 0;
+    virtual std::string columnText(int index) const = 0;
+};
 
-// A prepared statement lent from the connection's cache; reset and returned when it goes.
+// A statement of the connection's engine, given back to the connection when it goes.
 class Statement {
 public:
-    Statement(Connection& connection, sqlite3_stmt* statement) : connection_(&connection), statement_(statement) {}
-    Statement(Statement&& other) noexcept : connection_(other.connection_), statement_(other.statement_) {
-        other.statement_ = nullptr;
-    }
+    explicit Statement(std::unique_ptr<StatementBackend> backend) : backend_(std::move(backend)) {}
+    Statement(Statement&&) noexcept = default;
     Statement& operator=(Statement&&) = delete;
-    ~Statement();
+    ~Statement() = default;
 
-    void bind(int index, const runtime::Variant& value);
-    void bindInt64(int index, std::int64_t value);
-    void bindInt64(const char* name, std::int64_t value);
+    void bind(int index, const runtime::Variant& value) { backend_->bind(index, value); }
+    void bindInt64(int index, std::int64_t value) { backend_->bindInt64(index, value); }
+    void bindInt64(const char* name, std::int64_t value) { backend_->bindInt64(name, value); }
     // The literals of a select (LiteralParameter) that this statement holds.
-    void bindLiterals(const std::vector<LiteralParameter>& literals);
+    void bindLiterals(const std::vector<LiteralParameter>& literals) { backend_->bindLiterals(literals); }
     // True while there is a row; raises on failure.
-    bool step();
-    int columnCount() const;
-    int parameterCount() const;
-    runtime::Variant column(int index, ColumnKind kind) const;
-    std::int64_t columnInt64(int index) const;
-    std::string columnText(int index) const;
+    bool step() { return backend_->step(); }
+    int columnCount() const { return backend_->columnCount(); }
+    int parameterCount() const { return backend_->parameterCount(); }
+    runtime::Variant column(int index, ColumnKind kind) const { return backend_->column(index, kind); }
+    std::int64_t columnInt64(int index) const { return backend_->columnInt64(index); }
+    std::string columnText(int index) const { return backend_->columnText(index); }
 
 private:
-    Connection* connection_;
-    sqlite3_stmt* statement_;
+    std::unique_ptr<StatementBackend> backend_;
 };
 
 // How a connection takes its file.
@@ -61,20 +71,18 @@ enum class Opening {
 
 class Connection : public SchemaSource {
 public:
-    // Opens (or makes) the file; raises on failure.
-    Connection(const std::string& path, Opening opening, bool exclusive, const std::string& password);
-    ~Connection() override;
+    ~Connection() override = default;
 
-    bool isOpen() const { return db_ != nullptr; }
-    void close();
+    virtual bool isOpen() const = 0;
+    virtual void close() = 0;
     // The databases that use the connection; it closes when the last one lets it go.
     void attach() { ++users_; }
     void detach();
-    bool readOnly() const { return readOnly_; }
+    virtual bool readOnly() const = 0;
 
-    Statement prepare(const std::string& sql);
+    virtual Statement prepare(const std::string& sql) = 0;
     // Runs a statement without results; gives the rows changed.
-    long execute(const std::string& sql);
+    virtual long execute(const std::string& sql) = 0;
 
     // The dialect's statement, translated (kept for the statements used again). The translation of
     // a select of a shape seen before (shapeOf) holds until the next translation.
@@ -85,37 +93,36 @@ public:
     std::vector<const TableInfo*> tables();
     void reloadSchema();
 
-    void begin();
-    void commit();
-    void rollback();
-    // While on (counted), commits return once written and reach the disk in the background,
-    // several with one wait for the disk. Off waits for them.
-    void syncInBackground(bool on);
+    // A step of RunIndivisibly: begun by taking the write lock shared by every writer.
+    virtual void begin() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    // While on (counted), commits may return once written and reach the disk in the background.
+    // Off waits for them.
+    virtual void syncInBackground(bool on) = 0;
     // Until the commits so far are on the disk; raises when one did not get there.
-    void awaitSyncs();
-    int transactionDepth() const { return transactionDepth_; }
+    virtual void awaitSyncs() = 0;
+    virtual int transactionDepth() const = 0;
 
-    std::int64_t lastInsertRowid() const;
-    long changes() const;
+    // The row identifier of the row last added through this connection.
+    virtual std::int64_t lastInsertRowid() = 0;
+    virtual long changes() const = 0;
 
-    // Raises the desktop engine's error for a failure of the engine.
-    [[noreturn]] void fail(int code) const;
+    // How the engine would run a translated statement, one line per step.
+    virtual std::vector<std::string> queryPlan(const std::string& sql,
+                                               const std::vector<LiteralParameter>& literals) = 0;
+
+protected:
+    // The tables as the engine holds them now, in the order they were made.
+    virtual std::vector<std::shared_ptr<TableInfo>> loadTables() = 0;
+    // Forgets what was translated (the connection closes).
+    void forgetTranslations();
 
 private:
-    friend class Statement;
-    void giveBack(sqlite3_stmt* statement);
     // The translation shared by the selects of a shape, made from this one when it is the first;
     // none when a literal of the shape shapes the translation.
     const Translation* ofShape(const std::string& shape, std::string_view sql, bool numbers, std::size_t literals);
 
-    static int afterCommit(void* self, sqlite3* db, const char* name, int logFrames);
-
-    sqlite3* db_ = nullptr;
-    std::string path_;
-    bool readOnly_ = false;
-    int backgroundSyncs_ = 0;
-    std::unique_ptr<LogSyncer> syncer_;  // while commits are synced in the background
-    std::unordered_map<std::string, sqlite3_stmt*> idle_;  // prepared statements not in use
     std::map<std::string, std::shared_ptr<TableInfo>> tables_;  // by upper-cased name
     std::vector<std::shared_ptr<TableInfo>> retired_;          // kept alive for a translation in progress
     std::unordered_map<std::string, Translation> translations_;
@@ -125,11 +132,7 @@ private:
     // The latest selects of a known shape by their text, with their literals as parameters.
     std::unordered_map<std::string, Translation> shapedTexts_;
     bool schemaLoaded_ = false;
-    int transactionDepth_ = 0;
     int users_ = 0;
 };
-
-// The engine's message for a failure, for descriptions.
-std::string engineMessage(int code);
 
 }  // namespace dao::detail

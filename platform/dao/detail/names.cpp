@@ -35,4 +35,14 @@ std::string nameKey(std::string_view name) {
     return key;
 }
 
+std::string quotedName(Engine engine, std::string_view name) {
+    if (engine == Engine::File) return "[" + std::string(name) + "]";
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
 }  // namespace dao::detail

@@ -39,10 +39,14 @@ std::string declaredType(ColumnKind kind, int size);
 // narrower numbers (BYTE, SHORT, CURRENCY, SINGLE) by their own names, every other by its kind.
 std::string declaredType(std::string_view dialectType, ColumnKind kind, int size);
 
+// Which engine a translation is written for: the file (SQLite) or a PostgreSQL server.
+enum class Engine { File, Server };
+
 // The tables of one open database, looked up without regard to case.
 class SchemaSource {
 public:
     virtual ~SchemaSource() = default;
+    virtual Engine engine() const { return Engine::File; }
     // The table, or none; an implementation may reload its knowledge once before saying none.
     virtual const TableInfo* table(std::string_view name) = 0;
 };

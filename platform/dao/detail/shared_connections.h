@@ -6,6 +6,7 @@
 
 #include "platform/dao/detail/connection.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,5 +14,8 @@ namespace dao::detail {
 
 // The process's open connection to the file, or a new one (which later openings share).
 std::shared_ptr<Connection> sharedConnection(const std::string& path, Opening opening, const std::string& password);
+// The same for a server's database, known by its address (a connect text without the password).
+std::shared_ptr<Connection> sharedConnection(const std::string& address, Opening opening, const std::string& password,
+                                             const std::function<std::shared_ptr<Connection>()>& make);
 
 }  // namespace dao::detail

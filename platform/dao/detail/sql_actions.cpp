@@ -30,7 +30,7 @@ std::string Parser::valueFor(const ColumnInfo& column, const Expr& value) {
     if (isTextual(column.kind)) {
         if (value.date) return quoteText(runtime::toText(runtime::DateValue{*value.date}));
         if (value.number) return quoteText(runtime::toText(*value.number, runtime::Locale::fallback()));
-        if (value.kind == ColumnKind::Date) return "jet_datetext(" + value.sql + ")";
+        if (value.kind == ColumnKind::Date) return dateText(value.sql);
     }
     return value.sql;
 }

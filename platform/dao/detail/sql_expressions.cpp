@@ -70,15 +70,20 @@ void checkComparable(const Expr& a, const Expr& b) {
     raise(err::DataTypeMismatchInCriteria, description);
 }
 
+// On the server, texts compare as their keys: upper-cased without trailing blanks (jet_text) or
+// without blanks on either side (jet_key), as the indexes on them are made.
+std::string serverKey(const char* function, const std::string& sql) { return std::string(function) + "(" + sql + ")"; }
+bool comparesText(const Expr& a, const Expr& b) { return isTextual(a.kind) || isTextual(b.kind); }
+
 // An operand of & as the text it stands for: a date as a date is written, not as its serial.
 std::string asText(const Expr& e) {
-    return (e.kind == ColumnKind::Date ? "jet_datetext(" : "jet_cstr(") + e.sql + ")";
+    return e.kind == ColumnKind::Date ? dateText(e.sql) : "jet_cstr(" + e.sql + ")";
 }
 
 // MOD and integer division: each side rounded to a whole number first.
 Expr wholeNumberOperation(const Expr& left, std::string_view op, const Expr& right) {
-    return combine("(CAST(ROUND(" + left.sql + ") AS INTEGER) " + std::string(op) + " CAST(ROUND(" + right.sql +
-                       ") AS INTEGER))",
+    const std::string whole = target() == Engine::Server ? ") AS BIGINT)" : ") AS INTEGER)";
+    return combine("(CAST(ROUND(" + left.sql + whole + " " + std::string(op) + " CAST(ROUND(" + right.sql + whole + ")",
                    ColumnKind::Long, {&left, &right});
 }
 
@@ -128,6 +133,18 @@ Expr Parser::comparison(const Scope& scope) {
             next();
             Expr right = concatenation(scope);
             checkComparable(left, right);
+            if (target() == Engine::Server) {
+                if ((op == "=" || op == "<>") && !left.keyColumn.empty() && !isNumeric(right.kind))
+                    return combine("(" + serverKey("jet_key", left.keyColumn) + " " + std::string(op) + " " +
+                                       serverKey("jet_key", right.sql) + ")",
+                                   ColumnKind::Boolean, {&left, &right});
+                if (comparesText(left, right))
+                    return combine("(" + serverKey("jet_text", left.sql) + " " + std::string(op) + " " +
+                                       serverKey("jet_text", right.sql) + ")",
+                                   ColumnKind::Boolean, {&left, &right});
+                return combine("(" + left.sql + " " + std::string(op) + " " + right.sql + ")", ColumnKind::Boolean,
+                               {&left, &right});
+            }
             if ((op == "=" || op == "<>") && !left.keyColumn.empty() && !isNumeric(right.kind)) {
                 // UCase(Trim(column)) compares as the column under JETKEY (case, leading and
                 // trailing blanks ignored), so that an index on the column in that collation
@@ -148,7 +165,7 @@ Expr Parser::comparison(const Scope& scope) {
         Expr pattern = concatenation(scope);
         std::string test = "jet_like(" + left.sql + ", " + pattern.sql + ")";
         if (negated) return combine("(NOT " + test + ")", ColumnKind::Boolean, {&left, &pattern});
-        if (left.isColumn && isTextual(left.kind) && pattern.text) {
+        if (left.isColumn && isTextual(left.kind) && pattern.text && target() == Engine::File) {
             readATextsValue_ = true;
             const std::string prefix = likePrefix(*pattern.text);
             if (!runtime::rtrim(prefix).empty()) {
@@ -166,17 +183,22 @@ Expr Parser::comparison(const Scope& scope) {
         if (peek().isWord("SELECT")) {
             Translation sub = subSelect(scope);
             list = sub.sql;
+            if (target() == Engine::Server && isTextual(left.kind))
+                list = "SELECT jet_text(q.c) FROM (" + list + ") AS q(c)";
         } else {
             while (true) {
                 Expr item = expression(scope);
                 checkComparable(left, item);
                 if (!list.empty()) list += ", ";
-                list += item.sql;
+                list += target() == Engine::Server && comparesText(left, item) ? serverKey("jet_text", item.sql)
+                                                                               : item.sql;
                 if (!acceptSymbol(",")) break;
             }
         }
         expectSymbol(")");
-        const std::string subject = left.isColumn              ? left.sql
+        const std::string subject = target() == Engine::Server
+                                        ? (isTextual(left.kind) ? serverKey("jet_text", left.sql) : left.sql)
+                                    : left.isColumn           ? left.sql
                                     : !left.keyColumn.empty() ? "(" + left.keyColumn + " COLLATE JETKEY)"
                                                               : "(" + left.sql + " COLLATE JETTEXT)";
         return combine("(" + subject + (negated ? " NOT IN (" : " IN (") + list + "))", ColumnKind::Boolean,
@@ -190,6 +212,11 @@ Expr Parser::comparison(const Scope& scope) {
         checkComparable(left, high);
         std::string test = "(" + left.sql + " >= " + low.sql + " COLLATE JETTEXT AND " + left.sql + " <= " +
                            high.sql + " COLLATE JETTEXT)";
+        if (target() == Engine::Server) {
+            const bool text = comparesText(left, low) || comparesText(left, high);
+            auto key = [&](const Expr& e) { return text ? serverKey("jet_text", e.sql) : e.sql; };
+            test = "(" + key(left) + " >= " + key(low) + " AND " + key(left) + " <= " + key(high) + ")";
+        }
         if (negated) test = "(NOT " + test + ")";
         return combine(test, ColumnKind::Boolean, {&left, &low, &high});
     }
@@ -206,7 +233,9 @@ Expr Parser::concatenation(const Scope& scope) {
     Expr left = additive(scope);
     while (acceptSymbol("&")) {
         Expr right = additive(scope);
-        left = combine("(ifnull(" + asText(left) + ", '') || ifnull(" + asText(right) + ", ''))", ColumnKind::Memo,
+        const char* orEmpty = target() == Engine::Server ? "coalesce(" : "ifnull(";
+        left = combine("(" + std::string(orEmpty) + asText(left) + ", '') || " + orEmpty + asText(right) + ", ''))",
+                       ColumnKind::Memo,
                        {&left, &right});
     }
     return left;
@@ -255,7 +284,9 @@ Expr Parser::multiplicative(const Scope& scope) {
         const std::string op = next().text;
         Expr right = unary(scope);
         if (op == "/")
-            left = combine("(CAST(" + left.sql + " AS REAL) / " + right.sql + ")", ColumnKind::Number,
+            left = combine("(CAST(" + left.sql + (target() == Engine::Server ? " AS DOUBLE PRECISION) / " : " AS REAL) / ") +
+                               right.sql + ")",
+                           ColumnKind::Number,
                            {&left, &right});
         else
             left = combine("(" + left.sql + " * " + right.sql + ")",
@@ -485,11 +516,12 @@ Expr Parser::functionCall(const Scope& scope) {
     }
     if (name == "NZ") {
         need(1, 2);
-        e.sql = "ifnull(" + args[0].sql + ", " + (args.size() == 2 ? args[1].sql : std::string("''")) + ")";
+        e.sql = (target() == Engine::Server ? "coalesce(" : "ifnull(") + args[0].sql + ", " + (args.size() == 2 ? args[1].sql : std::string("''")) + ")";
         e.kind = args[0].kind;
         return e;
     }
-    if (name == "UCASE") {
+    // UPPER is the server dialect's UCase, as the mail tracking library writes it for a server.
+    if (name == "UCASE" || name == "UPPER") {
         simple("jet_ucase", ColumnKind::Memo, 1, 1);
         if (args[0].isColumn && isTextual(args[0].kind)) e.upperColumn = args[0].sql;
         e.keyColumn = args[0].trimmedColumn;
@@ -502,8 +534,16 @@ Expr Parser::functionCall(const Scope& scope) {
         return e;
     }
     if (name == "LCASE") return simple("jet_lcase", ColumnKind::Memo, 1, 1);
-    if (name == "LTRIM") return simple("jet_ltrim", ColumnKind::Memo, 1, 1);
-    if (name == "RTRIM") return simple("jet_rtrim", ColumnKind::Memo, 1, 1);
+    if (name == "LTRIM" || name == "RTRIM") {
+        // RTrim(LTrim(column)) and LTrim(RTrim(column)) are Trim(column).
+        const bool left = name == "LTRIM";
+        simple(left ? "jet_ltrim" : "jet_rtrim", ColumnKind::Memo, 1, 1);
+        const Expr& arg = args[0];
+        if (arg.isColumn && isTextual(arg.kind)) (left ? e.leftTrimmedColumn : e.rightTrimmedColumn) = arg.sql;
+        const std::string& other = left ? arg.rightTrimmedColumn : arg.leftTrimmedColumn;
+        if (!other.empty()) e.trimmedColumn = other;
+        return e;
+    }
     if (name == "LEN") return simple("jet_len", ColumnKind::Long, 1, 1);
     if (name == "LEFT") return simple("jet_left", ColumnKind::Memo, 2, 2);
     if (name == "RIGHT") return simple("jet_right", ColumnKind::Memo, 2, 2);
@@ -518,6 +558,13 @@ Expr Parser::functionCall(const Scope& scope) {
     if (name == "YEAR") return simple("jet_year", ColumnKind::Long, 1, 1);
     if (name == "MONTH") return simple("jet_month", ColumnKind::Long, 1, 1);
     if (name == "DAY") return simple("jet_day", ColumnKind::Long, 1, 1);
+    if (target() == Engine::Server && (name == "DATE" || name == "NOW" || name == "TIME")) {
+        // The server has not the process's clock: the statement reads it as a parameter when it runs.
+        need(0, 0);
+        e.sql = "CAST(:jet_" + runtime::lcase(name) + " AS DOUBLE PRECISION)";
+        e.kind = ColumnKind::Date;
+        return e;
+    }
     if (name == "DATE") return simple("jet_date", ColumnKind::Date, 0, 0);
     if (name == "NOW") return simple("jet_now", ColumnKind::Date, 0, 0);
     if (name == "TIME") return simple("jet_time", ColumnKind::Date, 0, 0);

@@ -18,7 +18,23 @@ bool isNumeric(ColumnKind kind) {
            kind == ColumnKind::Boolean;
 }
 
-std::string quoteName(std::string_view name) { return "[" + std::string(name) + "]"; }
+namespace {
+
+// The engine the translation in progress on this thread is written for.
+thread_local Engine emitting = Engine::File;
+
+}  // namespace
+
+EngineScope::EngineScope(Engine engine) : saved_(emitting) { emitting = engine; }
+EngineScope::~EngineScope() { emitting = saved_; }
+Engine target() { return emitting; }
+
+std::string quoteName(std::string_view name) { return quotedName(emitting, name); }
+
+std::string dateText(const std::string& sql) {
+    if (emitting == Engine::Server) return "jet_datetext(" + sql + ", :jet_date_pattern, :jet_time_pattern)";
+    return "jet_datetext(" + sql + ")";
+}
 
 std::string quoteText(std::string_view text) {
     std::string out = "'";

@@ -18,6 +18,23 @@
 
 namespace dao::detail::sql {
 
+// The engine the statements are written for, for the life of one (set by each way into the
+// translator from its schema source).
+class EngineScope {
+public:
+    explicit EngineScope(Engine engine);
+    ~EngineScope();
+    EngineScope(const EngineScope&) = delete;
+    EngineScope& operator=(const EngineScope&) = delete;
+
+private:
+    Engine saved_;
+};
+Engine target();
+// A date as the text it stands for, in the process's locale: on the server the locale's patterns
+// are parameters the statement binds when it runs (server_functions.h).
+std::string dateText(const std::string& sql);
+
 bool isTextual(ColumnKind kind);
 bool isNumeric(ColumnKind kind);
 std::string quoteName(std::string_view name);
@@ -37,6 +54,8 @@ struct Expr {
     std::string trimmedColumn;         // Trim(column) of a text column: the column
     std::string upperColumn;           // UCase(column) of a text column: the column
     std::string keyColumn;             // UCase(Trim(column)) or Trim(UCase(column)): the column
+    std::string leftTrimmedColumn;     // LTrim(column) of a text column: the column
+    std::string rightTrimmedColumn;    // RTrim(column) of a text column: the column
 };
 
 struct Source {

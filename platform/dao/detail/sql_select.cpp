@@ -273,7 +273,7 @@ Translation Parser::select(const Scope* outer) {
             enterClause(Clause::Expression, true);
             Expr g = expression(scope);
             if (!groupSql.empty()) groupSql += ", ";
-            groupSql += g.sql + (isTextual(g.kind) && !g.isColumn ? " COLLATE JETTEXT" : "");
+            groupSql += g.sql + (isTextual(g.kind) && !g.isColumn && target() == Engine::File ? " COLLATE JETTEXT" : "");
             if (!acceptSymbol(",")) break;
         }
     }
@@ -290,11 +290,18 @@ Translation Parser::select(const Scope* outer) {
             enterClause(Clause::OrderBy, true);
             Expr o = expression(scope);
             if (!orderSql.empty()) orderSql += ", ";
-            orderSql += o.sql + (isTextual(o.kind) && !o.isColumn ? " COLLATE JETTEXT" : "");
-            if (acceptWord("DESC"))
-                orderSql += " DESC";
+            if (target() == Engine::Server)
+                orderSql += isTextual(o.kind) ? "jet_text(" + o.sql + ")" : o.sql;
             else
+                orderSql += o.sql + (isTextual(o.kind) && !o.isColumn ? " COLLATE JETTEXT" : "");
+            // Null is the least value, as on the file; the server would put it last.
+            const bool server = target() == Engine::Server;
+            if (acceptWord("DESC"))
+                orderSql += server ? " DESC NULLS LAST" : " DESC";
+            else {
                 acceptWord("ASC");
+                orderSql += server ? " NULLS FIRST" : "";
+            }
             if (!acceptSymbol(",")) break;
         }
     }
@@ -319,7 +326,7 @@ Translation Parser::select(const Scope* outer) {
     for (auto& item : items) plan.fields.push_back(item.field);
     plan.aliases = aliases;
     plan.fromSql = fromSql;
-    plan.whereSql = whereSql.empty() ? "1" : whereSql;
+    plan.whereSql = whereSql.empty() ? (target() == Engine::Server ? "TRUE" : "1") : whereSql;
     plan.keyset = scope.sources.size() == 1 && !distinct && groupSql.empty() && havingSql.empty() && !aggregate &&
                   fromSql.find(" JOIN ") == std::string::npos;
     if (plan.keyset) {

@@ -22,6 +22,7 @@ bool isLongLiteral(std::string_view text) {
 }
 
 Translation translate(std::string_view sql, SchemaSource& schema) {
+    const sql::EngineScope engine(schema.engine());
     sql::Parser parser(sql, schema, sql::Clause::Statement);
     return parser.statement();
 }
@@ -63,6 +64,7 @@ std::optional<SelectShape> shapeOf(std::string_view sql) {
 }
 
 std::optional<Translation> translateWithLiteralParameters(std::string_view sql, SchemaSource& schema, bool numbers) {
+    const sql::EngineScope engine(schema.engine());
     sql::Parser parser(sql, schema, sql::Clause::Statement);
     parser.liftTexts();
     if (numbers) parser.liftNumbers();
@@ -87,6 +89,7 @@ std::vector<LiteralParameter> literalParametersOf(const SelectShape& select, boo
 }
 
 std::string translateCriteria(std::string_view criteria, const SelectPlan& plan, SchemaSource& schema) {
+    const sql::EngineScope engine(schema.engine());
     sql::Parser parser(criteria, schema, sql::Clause::Criteria);
     sql::Scope scope;
     const TableInfo* info = schema.table(plan.table);
@@ -100,6 +103,7 @@ std::string translateCriteria(std::string_view criteria, const SelectPlan& plan,
 
 std::string translateCriteriaOverFields(std::string_view criteria, const std::vector<ResultField>& fields,
                                         SchemaSource& schema) {
+    const sql::EngineScope engine(schema.engine());
     sql::Parser parser(criteria, schema, sql::Clause::Criteria);
     sql::Scope scope;
     scope.fieldParameters = &fields;

@@ -1,25 +1,29 @@
 // Record sets: positions, EOF and BOF, adding, changing and deleting rows, typed fields, finding.
 #include "platform/dao/dao.h"
-#include "platform/dao/tests/temp_folder.h"
+#include "platform/dao/tests/engines.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/jet_errors.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using dao::testing::errorOf;
-using dao::testing::TempFolder;
+using dao::testing::EngineDatabase;
+using dao::testing::EngineKind;
 using runtime::Variant;
 namespace err = runtime::err;
 
-class RecordsetTest : public ::testing::Test {
+class RecordsetTest : public ::testing::TestWithParam<EngineKind> {
 protected:
-    TempFolder folder;
+    std::optional<EngineDatabase> engine;
     dao::DatabasePtr db;
 
     void SetUp() override {
-        db = dao::CreateDatabase(folder / "test.mdb", ";pwd =Secret7");
+        engine.emplace(GetParam());
+        db = engine->db;
         db->Execute(
             "CREATE TABLE QMAUDIT (EntryId TEXT(255), Type TEXT(255), Contact TEXT(255), Summary TEXT(255), "
             "MailID DOUBLE, [Date] DATETIME, Size DOUBLE, Done BIT)");
@@ -29,7 +33,7 @@ protected:
     }
 };
 
-TEST_F(RecordsetTest, ANewSetStandsOnItsFirstRecord) {
+TEST_P(RecordsetTest, ANewSetStandsOnItsFirstRecord) {
     auto rs = db->CreateDynaset("Select * from QMAUDIT order by EntryId");
     EXPECT_FALSE(rs->Eof());
     EXPECT_FALSE(rs->Bof());
@@ -37,7 +41,7 @@ TEST_F(RecordsetTest, ANewSetStandsOnItsFirstRecord) {
     EXPECT_EQ((*rs)["EntryId"].Value(), Variant("E1"));
 }
 
-TEST_F(RecordsetTest, AnEmptySetIsAtEofAtOnceAndHasNoCurrentRecord) {
+TEST_P(RecordsetTest, AnEmptySetIsAtEofAtOnceAndHasNoCurrentRecord) {
     auto rs = db->CreateDynaset("Select * from QMAUDIT where EntryId = 'none'");
     EXPECT_TRUE(rs->Eof());
     EXPECT_TRUE(rs->Bof());
@@ -50,7 +54,7 @@ TEST_F(RecordsetTest, AnEmptySetIsAtEofAtOnceAndHasNoCurrentRecord) {
     EXPECT_EQ(errorOf([&] { rs->Delete(); }), err::NoCurrentRecord);
 }
 
-TEST_F(RecordsetTest, MovesWalkTheSetAndStopAtItsEnds) {
+TEST_P(RecordsetTest, MovesWalkTheSetAndStopAtItsEnds) {
     auto rs = db->CreateSnapshot("Select EntryId from QMAUDIT order by EntryId desc");
     std::vector<std::string> seen;
     while (!rs->Eof()) {
@@ -71,7 +75,7 @@ TEST_F(RecordsetTest, MovesWalkTheSetAndStopAtItsEnds) {
     EXPECT_EQ(rs->RecordCount(), 3);
 }
 
-TEST_F(RecordsetTest, AddNewAndUpdateInsertARowAndKeepTheCurrentOne) {
+TEST_P(RecordsetTest, AddNewAndUpdateInsertARowAndKeepTheCurrentOne) {
     auto rs = db->CreateDynaset("Select * from QMAudit where 1 = 2");
     EXPECT_TRUE(rs->Eof());
     EXPECT_EQ(rs->Fields().Count(), 8);
@@ -90,7 +94,7 @@ TEST_F(RecordsetTest, AddNewAndUpdateInsertARowAndKeepTheCurrentOne) {
     EXPECT_EQ(check->Fields()["TYPE"].Value(), Variant("MAIL"));
 }
 
-TEST_F(RecordsetTest, EditAndUpdateChangeTheCurrentRow) {
+TEST_P(RecordsetTest, EditAndUpdateChangeTheCurrentRow) {
     auto rs = db->CreateDynaset("select * from QMAUDIT where EntryId = 'E2'");
     rs->Edit();
     (*rs)["Summary"] = "Offer";
@@ -107,7 +111,7 @@ TEST_F(RecordsetTest, EditAndUpdateChangeTheCurrentRow) {
     EXPECT_EQ(errorOf([&] { (*rs)["Summary"] = "x"; }), err::UpdateWithoutAddNewOrEdit);
 }
 
-TEST_F(RecordsetTest, DeleteRemovesTheCurrentRow) {
+TEST_P(RecordsetTest, DeleteRemovesTheCurrentRow) {
     auto rs = db->CreateDynaset("Select * from QMAUDIT where Type = 'MAIL' order by EntryId");
     rs->Delete();
     EXPECT_EQ(errorOf([&] { (*rs)["EntryId"].Value(); }), err::RecordDeleted);
@@ -119,7 +123,7 @@ TEST_F(RecordsetTest, DeleteRemovesTheCurrentRow) {
     EXPECT_EQ(db->CreateSnapshot("Select count(*) as n from QMAUDIT")->Fields()[0].Value(), Variant(2));
 }
 
-TEST_F(RecordsetTest, NullIsNotEmptyText) {
+TEST_P(RecordsetTest, NullIsNotEmptyText) {
     db->Execute("insert into QMAUDIT (EntryId, Summary) values ('E5', '')");
     auto rs = db->CreateSnapshot("Select * from QMAUDIT where EntryId = 'E5'");
     EXPECT_EQ(rs->Fields()["Summary"].Value(), Variant(""));
@@ -135,7 +139,7 @@ TEST_F(RecordsetTest, NullIsNotEmptyText) {
     EXPECT_TRUE(edit->Fields()["Contact"].Value().isNull());
 }
 
-TEST_F(RecordsetTest, FieldsAreTypedByTheirColumns) {
+TEST_P(RecordsetTest, FieldsAreTypedByTheirColumns) {
     auto rs = db->CreateDynaset("Select * from QMAUDIT where EntryId = 'E1'");
     rs->Edit();
     (*rs)["Date"] = runtime::makeDateTime(2001, 12, 31);
@@ -156,7 +160,7 @@ TEST_F(RecordsetTest, FieldsAreTypedByTheirColumns) {
     EXPECT_EQ(counts->Fields()["Total"].Value(), Variant(2003.0));
 }
 
-TEST_F(RecordsetTest, AssignedValuesAreConvertedOrRefused) {
+TEST_P(RecordsetTest, AssignedValuesAreConvertedOrRefused) {
     auto rs = db->CreateDynaset("Select * from QMAUDIT where 1=2");
     rs->AddNew();
     EXPECT_EQ(errorOf([&] { (*rs)["MailID"] = "twelve"; }), err::DataTypeConversion);
@@ -171,7 +175,7 @@ TEST_F(RecordsetTest, AssignedValuesAreConvertedOrRefused) {
     rs->Update();
 }
 
-TEST_F(RecordsetTest, FieldsAreFoundByNameInAnyCaseOrByPosition) {
+TEST_P(RecordsetTest, FieldsAreFoundByNameInAnyCaseOrByPosition) {
     auto rs = db->CreateSnapshot("Select EntryId, type, MailID * 2 as Twice, MailID + 1 from QMAUDIT where EntryId = 'E1'");
     auto& fields = rs->Fields();
     ASSERT_EQ(fields.Count(), 4);
@@ -185,7 +189,7 @@ TEST_F(RecordsetTest, FieldsAreFoundByNameInAnyCaseOrByPosition) {
     EXPECT_EQ(errorOf([&] { fields[4]; }), err::ItemNotFoundInCollection);
 }
 
-TEST_F(RecordsetTest, ASnapshotAndAGroupedSetCannotBeChanged) {
+TEST_P(RecordsetTest, ASnapshotAndAGroupedSetCannotBeChanged) {
     auto snapshot = db->CreateSnapshot("Select * from QMAUDIT");
     EXPECT_EQ(errorOf([&] { snapshot->AddNew(); }), err::DatabaseReadOnly);
     EXPECT_EQ(errorOf([&] { snapshot->Edit(); }), err::DatabaseReadOnly);
@@ -197,7 +201,7 @@ TEST_F(RecordsetTest, ASnapshotAndAGroupedSetCannotBeChanged) {
     EXPECT_EQ(errorOf([&] { computed->Fields()["Twice"] = 3; }), err::FieldCannotBeUpdated);
 }
 
-TEST_F(RecordsetTest, FindFirstLooksFromTheFirstRecord) {
+TEST_P(RecordsetTest, FindFirstLooksFromTheFirstRecord) {
     auto rs = db->CreateDynaset("Select MailID from QMAUDIT where Type = 'MAIL' order by MailID");
     rs->MoveLast();
     rs->FindFirst(" Contact = 'bert' ");  // a field of the table that the set does not show
@@ -230,11 +234,14 @@ TEST_F(RecordsetTest, FindFirstLooksFromTheFirstRecord) {
     EXPECT_EQ(empty->Fields()["EntryId"].Value(), Variant("E9"));
 }
 
-TEST_F(RecordsetTest, AClosedSetIsNoLongerSet) {
+TEST_P(RecordsetTest, AClosedSetIsNoLongerSet) {
     auto rs = db->CreateSnapshot("Select * from QMAUDIT");
     rs->Close();
     EXPECT_EQ(errorOf([&] { rs->Eof(); }), err::ObjectInvalid);
     EXPECT_EQ(errorOf([&] { rs->Close(); }), err::ObjectInvalid);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, RecordsetTest, ::testing::Values(EngineKind::File, EngineKind::Server),
+                         dao::testing::engineName);
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The dialect: what runs, what it finds, and the errors for what the desktop engine refused.
 #include "platform/dao/dao.h"
-#include "platform/dao/tests/temp_folder.h"
+#include "platform/dao/tests/engines.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/jet_errors.h"
@@ -8,23 +8,26 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 
 namespace {
 
 using dao::testing::descriptionOf;
 using dao::testing::errorOf;
-using dao::testing::TempFolder;
+using dao::testing::EngineDatabase;
+using dao::testing::EngineKind;
 using runtime::Variant;
 namespace err = runtime::err;
 
-class TranslatorTest : public ::testing::Test {
+class TranslatorTest : public ::testing::TestWithParam<EngineKind> {
 protected:
-    TempFolder folder;
+    std::optional<EngineDatabase> engine;
     dao::DatabasePtr db;
 
     void SetUp() override {
-        db = dao::CreateDatabase(folder / "test.mdb", ";pwd =Secret7");
+        engine.emplace(GetParam());
+        db = engine->db;
         db->Execute(
             "CREATE TABLE QMOPPORTUNITY (Opportunityid TEXT(255), Accountid TEXT(255), Contactid TEXT(255), "
             "Status TEXT(255), Probability DOUBLE, [Value] DOUBLE, Expecteddate DATETIME)");
@@ -40,7 +43,7 @@ protected:
     Variant first(const std::string& sql) { return db->CreateSnapshot(sql)->Fields()[0].Value(); }
 };
 
-TEST_F(TranslatorTest, DateLiteralsAreReadMonthFirst) {
+TEST_P(TranslatorTest, DateLiteralsAreReadMonthFirst) {
     EXPECT_EQ(first("Select Expecteddate from QMOPPORTUNITY where Opportunityid = '1'"),
               Variant(runtime::makeDateTime(2001, 12, 31)));
     // 13 cannot be a month: the day and month change places.
@@ -53,7 +56,7 @@ TEST_F(TranslatorTest, DateLiteralsAreReadMonthFirst) {
               err::QueryExpressionSyntax);
 }
 
-TEST_F(TranslatorTest, SumsCountsAndArithmeticAsTheEngineComputedThem) {
+TEST_P(TranslatorTest, SumsCountsAndArithmeticAsTheEngineComputedThem) {
     auto rs = db->CreateSnapshot(
         "Select sum(Value) as OpprValue,sum(value * Probability/100) as AvgValue from QMOPPORTUNITY where Status = "
         "'open'");
@@ -82,7 +85,7 @@ TEST_F(TranslatorTest, SumsCountsAndArithmeticAsTheEngineComputedThem) {
 
 // Selects that differ only in their texts share one translation; each finds by its own texts, the
 // first one read or a later one, in the condition, the list, a LIKE pattern and a FindFirst.
-TEST_F(TranslatorTest, SelectsDifferingOnlyInTheirTextsFindByTheirOwn) {
+TEST_P(TranslatorTest, SelectsDifferingOnlyInTheirTextsFindByTheirOwn) {
     struct Case {
         std::string sql;
         Variant first;
@@ -109,7 +112,7 @@ TEST_F(TranslatorTest, SelectsDifferingOnlyInTheirTextsFindByTheirOwn) {
 
 // Selects that differ only in the numbers of their conditions share one translation too; a number
 // that is no value there (the count of TOP) keeps its own.
-TEST_F(TranslatorTest, SelectsDifferingOnlyInTheirNumbersFindByTheirOwn) {
+TEST_P(TranslatorTest, SelectsDifferingOnlyInTheirNumbersFindByTheirOwn) {
     struct Case {
         std::string sql;
         Variant first;
@@ -140,7 +143,7 @@ TEST_F(TranslatorTest, SelectsDifferingOnlyInTheirNumbersFindByTheirOwn) {
               db->TranslatedSql("Select * from QMOPPORTUNITY where Probability = 20"));
 }
 
-TEST_F(TranslatorTest, JoinsByCommaInAndOrderByDesc) {
+TEST_P(TranslatorTest, JoinsByCommaInAndOrderByDesc) {
     EXPECT_EQ(count("Select * from QMOPPORTUNITY, QMACCOUNT where QMOPPORTUNITY.Accountid = QMACCOUNT.AccountId"), 3);
     auto joined = db->CreateSnapshot(
         "select * from qmopportunity o, qmaccount a where o.accountid = a.accountid and a.account = 'ACME' order by "
@@ -158,7 +161,7 @@ TEST_F(TranslatorTest, JoinsByCommaInAndOrderByDesc) {
     EXPECT_EQ(first("Select Opportunityid from QMOPPORTUNITY order by Status desc, Value"), Variant("3"));
 }
 
-TEST_F(TranslatorTest, JoinsGroupsAndSubqueriesThatAnAdministratorTypes) {
+TEST_P(TranslatorTest, JoinsGroupsAndSubqueriesThatAnAdministratorTypes) {
     auto joined = db->CreateSnapshot(
         "Select a.Account, o.Opportunityid from QMACCOUNT a LEFT JOIN QMOPPORTUNITY o ON a.AccountId = o.Accountid "
         "order by o.Opportunityid");
@@ -177,7 +180,7 @@ TEST_F(TranslatorTest, JoinsGroupsAndSubqueriesThatAnAdministratorTypes) {
     EXPECT_EQ(first("Select 1+1 as two"), Variant(2));
 }
 
-TEST_F(TranslatorTest, NumbersAreComparedWithoutQuotes) {
+TEST_P(TranslatorTest, NumbersAreComparedWithoutQuotes) {
     EXPECT_EQ(count("Select * from QMOPPORTUNITY where Value> 200000"), 1);
     EXPECT_EQ(errorOf([&] { count("Select * from QMOPPORTUNITY where Value > '200000'"); }),
               err::DataTypeMismatchInCriteria);
@@ -185,7 +188,7 @@ TEST_F(TranslatorTest, NumbersAreComparedWithoutQuotes) {
               err::DataTypeMismatchInCriteria);
 }
 
-TEST_F(TranslatorTest, AMismatchNamesTheFieldAndWhatItsTypeWants) {
+TEST_P(TranslatorTest, AMismatchNamesTheFieldAndWhatItsTypeWants) {
     const struct {
         const char* sql;
         const char* description;
@@ -214,7 +217,7 @@ TEST_F(TranslatorTest, AMismatchNamesTheFieldAndWhatItsTypeWants) {
     }
 }
 
-TEST_F(TranslatorTest, DateNowAndTimeReadTheClockEachTimeTheyRun) {
+TEST_P(TranslatorTest, DateNowAndTimeReadTheClockEachTimeTheyRun) {
     win::ManualClock clock(runtime::makeDateTime(2002, 1, 14, 10, 15, 30));
     const win::ScopedClock onClock(clock);
     const std::string sql = "Select Date() as d, Now() as n, Time() as t from QMACCOUNT where AccountId = 'A1'";
@@ -245,7 +248,7 @@ TEST_F(TranslatorTest, DateNowAndTimeReadTheClockEachTimeTheyRun) {
               Variant("A1 " + runtime::toText(Variant(runtime::makeDateTime(2002, 1, 15)))));
 }
 
-TEST_F(TranslatorTest, ActionStatementsConvertTheirLiterals) {
+TEST_P(TranslatorTest, ActionStatementsConvertTheirLiterals) {
     db->Execute("Update QMOPPORTUNITY set Probability = '75', Status = 40 where Opportunityid = '1'");
     EXPECT_EQ(first("Select Probability from QMOPPORTUNITY where Opportunityid = '1'"), Variant(75.0));
     EXPECT_EQ(first("Select Status from QMOPPORTUNITY where Opportunityid = '1'"), Variant("40"));
@@ -260,41 +263,35 @@ struct ErrorCase {
     int number;
 };
 
-std::ostream& operator<<(std::ostream& out, const ErrorCase& c) { return out << c.sql; }
-
-class TranslatorErrorTest : public TranslatorTest, public ::testing::WithParamInterface<ErrorCase> {};
-
-TEST_P(TranslatorErrorTest, IsRefusedWithTheEnginesNumber) {
-    const ErrorCase& c = GetParam();
-    EXPECT_EQ(errorOf([&] { db->CreateDynaset(c.sql); }), c.number) << c.sql;
+TEST_P(TranslatorTest, WhatTheEngineRefusedIsRefusedWithItsNumber) {
+    const ErrorCase cases[] = {
+        {"Select * from QMNOTHING", err::InputTableNotFound},
+        {"Select * from QMACCOUNT where Nothing = 'x'", err::TooFewParameters},
+        {"Select Nothing from QMACCOUNT", err::TooFewParameters},
+        {"Select * from QMACCOUNT where Account = 'x' 'y'", err::QueryExpressionSyntax},
+        {"Select * from QMACCOUNT where Account = 'x", err::QueryExpressionSyntax},
+        {"Select * from QMACCOUNT where Account == 'x'", err::QueryExpressionSyntax},
+        {"Select * from QMACCOUNT where Account != 'x'", err::QueryExpressionSyntax},
+        {"Select * from QMACCOUNT where (Account = 'x'", err::QueryExpressionSyntax},
+        {"Select * from QMACCOUNT where", err::QueryExpressionSyntax},
+        {"Select * from QMACCOUNT where Frobnicate(Account) = 'x'", err::UndefinedFunction},
+        {"Select * from QMACCOUNT where UCase(Account, 2) = 'x'", err::QueryExpressionSyntax},
+        {"Select * from QMACCOUNT, where Account = 'x'", err::FromClauseSyntax},
+        {"Select from QMACCOUNT", err::SelectSyntax},
+        {"Select * from QMACCOUNT order Account", err::OrderBySyntax},
+        {"Select * from QMACCOUNT where AccountId = 'A1'; drop table QMACCOUNT",
+        err::CharactersAfterEnd},
+        {"Select * from QMACCOUNT a, QMOPPORTUNITY o where accountid = 'x'", err::AmbiguousField},
+        {"Frobnicate QMACCOUNT", err::InvalidSqlStatement},
+        {"Update QMACCOUNT Account = 'x'", err::UpdateSyntax},
+        {"Update QMACCOUNT set Nothing = 'x'", err::TooFewParameters},
+        {"insert QMACCOUNT values ('x')", err::InsertSyntax},
+        {"Update QMACCOUNT set Account = 'x'", err::InvalidArgument}
+    };
+    for (const auto& c : cases) EXPECT_EQ(errorOf([&] { db->CreateDynaset(c.sql); }), c.number) << c.sql;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Statements, TranslatorErrorTest,
-    ::testing::Values(ErrorCase{"Select * from QMNOTHING", err::InputTableNotFound},
-                      ErrorCase{"Select * from QMACCOUNT where Nothing = 'x'", err::TooFewParameters},
-                      ErrorCase{"Select Nothing from QMACCOUNT", err::TooFewParameters},
-                      ErrorCase{"Select * from QMACCOUNT where Account = 'x' 'y'", err::QueryExpressionSyntax},
-                      ErrorCase{"Select * from QMACCOUNT where Account = 'x", err::QueryExpressionSyntax},
-                      ErrorCase{"Select * from QMACCOUNT where Account == 'x'", err::QueryExpressionSyntax},
-                      ErrorCase{"Select * from QMACCOUNT where Account != 'x'", err::QueryExpressionSyntax},
-                      ErrorCase{"Select * from QMACCOUNT where (Account = 'x'", err::QueryExpressionSyntax},
-                      ErrorCase{"Select * from QMACCOUNT where", err::QueryExpressionSyntax},
-                      ErrorCase{"Select * from QMACCOUNT where Frobnicate(Account) = 'x'", err::UndefinedFunction},
-                      ErrorCase{"Select * from QMACCOUNT where UCase(Account, 2) = 'x'", err::QueryExpressionSyntax},
-                      ErrorCase{"Select * from QMACCOUNT, where Account = 'x'", err::FromClauseSyntax},
-                      ErrorCase{"Select from QMACCOUNT", err::SelectSyntax},
-                      ErrorCase{"Select * from QMACCOUNT order Account", err::OrderBySyntax},
-                      ErrorCase{"Select * from QMACCOUNT where AccountId = 'A1'; drop table QMACCOUNT",
-                                err::CharactersAfterEnd},
-                      ErrorCase{"Select * from QMACCOUNT a, QMOPPORTUNITY o where accountid = 'x'", err::AmbiguousField},
-                      ErrorCase{"Frobnicate QMACCOUNT", err::InvalidSqlStatement},
-                      ErrorCase{"Update QMACCOUNT Account = 'x'", err::UpdateSyntax},
-                      ErrorCase{"Update QMACCOUNT set Nothing = 'x'", err::TooFewParameters},
-                      ErrorCase{"insert QMACCOUNT values ('x')", err::InsertSyntax},
-                      ErrorCase{"Update QMACCOUNT set Account = 'x'", err::InvalidArgument}));
-
-TEST_F(TranslatorTest, ASyntaxErrorQuotesItsExpression) {
+TEST_P(TranslatorTest, ASyntaxErrorQuotesItsExpression) {
     EXPECT_EQ(descriptionOf([&] { db->CreateSnapshot("Select * from QMACCOUNT where Account = 'x' 'y' order by Account"); }),
               "Syntax error (missing operator) in query expression 'Account = 'x' 'y''.");
     EXPECT_EQ(descriptionOf([&] { db->CreateSnapshot("Select * from QMCONTACTS"); }),
@@ -304,14 +301,14 @@ TEST_F(TranslatorTest, ASyntaxErrorQuotesItsExpression) {
               "Too few parameters. Expected 1.");
 }
 
-TEST_F(TranslatorTest, ALiteralCannotEscapeItsQuotes) {
+TEST_P(TranslatorTest, ALiteralCannotEscapeItsQuotes) {
     // What a caller puts between apostrophes, doubled, stays one value.
     db->Execute("insert into QMACCOUNT (AccountId, Account) values ('A3', 'O''Brien''; drop table QMACCOUNT; --')");
     EXPECT_EQ(first("Select Account from QMACCOUNT where AccountId = 'A3'"), Variant("O'Brien'; drop table QMACCOUNT; --"));
     EXPECT_EQ(count("Select * from QMACCOUNT where Account = 'O''Brien''; drop table QMACCOUNT; --'"), 1);
 }
 
-TEST_F(TranslatorTest, DefinitionsCreateTablesAndIndexes) {
+TEST_P(TranslatorTest, DefinitionsCreateTablesAndIndexes) {
     db->Execute("CREATE TABLE qmMail (EntryID TEXT(255) NOT NULL, Received DATETIME, Notes MEMO, Flag YESNO, N LONG)");
     db->Execute("CREATE INDEX MailEntry ON qmMail (EntryID)");
     db->Execute("CREATE INDEX AccountMail ON QMACCOUNT (UCase(Trim([E-mail])))");
@@ -328,7 +325,7 @@ TEST_F(TranslatorTest, DefinitionsCreateTablesAndIndexes) {
     EXPECT_EQ(errorOf([&] { count("Select * from qmMail"); }), err::InputTableNotFound);
 }
 
-TEST_F(TranslatorTest, ATableKeepsTheTypesItsDefinitionNamed) {
+TEST_P(TranslatorTest, ATableKeepsTheTypesItsDefinitionNamed) {
     db->Execute("CREATE TABLE Typed (T TEXT(40), M MEMO, B BYTE, S SHORT, I SMALLINT, L LONG, C CURRENCY, F SINGLE, "
                 "D DOUBLE, W DATETIME, Y YESNO)");
     const struct {
@@ -354,5 +351,8 @@ TEST_F(TranslatorTest, ATableKeepsTheTypesItsDefinitionNamed) {
     EXPECT_EQ(rs->Fields()["C"].Value(), Variant(2.5));
     EXPECT_EQ(rs->Fields()["F"].Value(), Variant(0.5));
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, TranslatorTest, ::testing::Values(EngineKind::File, EngineKind::Server),
+                         dao::testing::engineName);
 
 }  // namespace

@@ -1,0 +1,205 @@
+// The mail path on a PostgreSQL server against the same on a file, same mail, same machine: the
+// toolbar's Process Mails recording one received mail, and one mail sent to a contact and an
+// unknown address, at 1,000 and 100,000 accounts, contacts and history rows each. It prints the
+// ratio of the server to the file at each size, and of the large size to the small on each engine
+// (the cost of one mail must not grow with the database on either). The server is a private one
+// this program starts (scripts/test_server, durable as the file) and stops.
+#include "addin/quill_connect.h"
+#include "bench/client_world.h"
+#include "bench/size_ratio.h"
+#include "db/sql_text.h"
+#include "mailtrack/updt_mail.h"
+#include "platform/dao/dao.h"
+#include "platform/outlook/folder.h"
+#include "platform/outlook/item.h"
+#include "platform/outlook/items.h"
+#include "platform/outlook/namespace.h"
+#include "platform/outlook/recipients.h"
+#include "platform/outlook/session/session_user.h"
+#include "platform/runtime/datetime.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace {
+
+std::string contactAddress(long i) { return "contact" + std::to_string(i) + "@customer" + std::to_string(i % 97) + ".com"; }
+std::string accountAddress(long i) { return "office" + std::to_string(i) + "@customer" + std::to_string(i % 97) + ".com"; }
+
+// The private server, for the life of the program.
+class Server {
+public:
+    Server() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qm-server-bench-XXXXXX").string();
+        folder_ = mkdtemp(pattern.data());
+        // Commits reach the disk there as they do on the file.
+        run(std::string(QM_TEST_SERVER_SCRIPT) + " start " + folder_ + " --durable");
+    }
+    ~Server() { std::system((std::string(QM_TEST_SERVER_SCRIPT) + " stop " + folder_).c_str()); }
+
+    // A new, empty database on it.
+    dao::ServerAddress database(long n) {
+        const std::string name = "bench_" + std::to_string(n) + "_" + std::to_string(next_++);
+        run("createdb -h " + folder_ + " -U quillmark " + name);
+        return {.host = folder_, .port = "", .database = name, .options = "user=quillmark"};
+    }
+
+private:
+    static void run(const std::string& command) {
+        if (std::system(command.c_str()) != 0) throw std::runtime_error("failed: " + command);
+    }
+    std::string folder_;
+    int next_ = 0;
+};
+
+Server& server() {
+    static Server running;
+    return running;
+}
+
+// n accounts, n contacts (one per account) and n history rows of mail.
+void fill(dao::Database& database, long n) {
+    using db::sqlText;
+    database.RunIndivisibly([&] {
+        for (long i = 0; i < n; ++i) {
+            const std::string id = std::to_string(100000 + i), name = "Customer " + std::to_string(i);
+            database.Execute("insert into QMACCOUNT (AccountId, Account, IsSynchronised, [E-Mail]) values (" +
+                             sqlText(id) + ", " + sqlText(name) + ", '1', " + sqlText(accountAddress(i)) + ")");
+            database.Execute("insert into QMCONTACT (ContactId, Contact, FullName, AccountId, Account, IsSynchronised, "
+                             "[E-Mail]) values (" + sqlText(std::to_string(300000 + i)) + ", 'Person', 'Person', " +
+                             sqlText(id) + ", " + sqlText(name) + ", '1', " + sqlText(contactAddress(i)) + ")");
+            database.Execute("insert into QMAUDIT (EntryId, Type, CallOrType, ContactID, Contact, Summary, MailID) "
+                             "values (" + sqlText("old" + std::to_string(i)) + ", 'MAIL', 'I', " +
+                             sqlText(std::to_string(300000 + i)) + ", 'Person', 'Old mail', " + std::to_string(i) + ")");
+        }
+    });
+}
+
+enum Engine { File = 0, OnServer = 1 };
+
+class World : public bench::ClientWorld {
+public:
+    World(Engine engine, long n)
+        : ClientWorld(engine == File ? "file" : "server", [n](dao::Database& database) { fill(database, n); }, {},
+                      engine == File ? std::nullopt : std::optional(server().database(n))) {
+        user->wait();
+    }
+
+    outlook::FolderPtr inbox() const { return user->store()->getDefaultFolder(outlook::DefaultFolder::Inbox); }
+
+    void receive(const std::string& address, long i) {
+        auto mail = inbox()->items()->add(outlook::ItemType::Mail);
+        mail->setStored("SenderName", "Person " + std::to_string(i));
+        mail->setStored("SenderEmailAddress", address);
+        mail->setStored("SenderEmailType", "SMTP");
+        mail->setStored("Sent", true);
+        mail->setStored("UnRead", true);
+        mail->setStored("ReceivedTime", runtime::makeDateTime(2001, 12, 24, 10, 0));
+        mail->set("Subject", "Question " + std::to_string(i));
+        mail->save();
+        user->deliver(mail);
+    }
+
+    void readAll() {
+        const auto unread = inbox()->items()->restrict("[UnRead] = True");
+        for (std::size_t i = unread->count(); i >= 1; --i) {
+            auto mail = unread->item(i);
+            mail->set("UnRead", false);
+            mail->save();
+        }
+    }
+};
+
+std::map<std::pair<int, long>, std::unique_ptr<World>>& worlds() {
+    static std::map<std::pair<int, long>, std::unique_ptr<World>> made;
+    return made;
+}
+
+// One client at a time: the world of another engine or size goes first.
+World& world(Engine engine, long n) {
+    static const bool registered = [] {
+        addin::registerAddInClass();
+        mailtrack::registerUpdtMailClass();
+        return true;
+    }();
+    (void)registered;
+    const auto key = std::pair{static_cast<int>(engine), n};
+    if (!worlds().contains(key)) {
+        worlds().clear();
+        worlds().emplace(key, std::make_unique<World>(engine, n));
+    }
+    return *worlds().at(key);
+}
+
+void passOneMail(benchmark::State& state, Engine engine) {
+    const long n = state.range(0);
+    World& w = world(engine, n);
+    long i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.receive(contactAddress(i * 7919 % n), i);
+        ++i;
+        w.user->wait();
+        state.ResumeTiming();
+        w.user->click("Process Mails");
+        state.PauseTiming();
+        w.readAll();
+        state.ResumeTiming();
+    }
+}
+
+void sendOneMail(benchmark::State& state, Engine engine) {
+    const long n = state.range(0);
+    World& w = world(engine, n);
+    long i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto mail = w.user->store()->createItem(outlook::ItemType::Mail);
+        mail->recipients()->add(contactAddress(i * 7919 % n), outlook::RecipientType::To);
+        mail->recipients()->add("stranger" + std::to_string(i) + "@nowhere.org", outlook::RecipientType::CC);
+        mail->set("Subject", "Offer " + std::to_string(i++));
+        state.ResumeTiming();
+        if (!w.user->send(mail)) state.SkipWithError("the mail was not sent");
+    }
+}
+
+void filePass(benchmark::State& state) { passOneMail(state, File); }
+void serverPass(benchmark::State& state) { passOneMail(state, OnServer); }
+void fileSend(benchmark::State& state) { sendOneMail(state, File); }
+void serverSend(benchmark::State& state) { sendOneMail(state, OnServer); }
+
+}  // namespace
+
+// Each engine's sizes one after the other, so that each world is made once.
+BENCHMARK(filePass)->Arg(1'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(fileSend)->Arg(1'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(serverPass)->Arg(1'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(serverSend)->Arg(1'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(filePass)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(fileSend)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(serverPass)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(serverSend)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    const std::string rows = "accounts, contacts and history rows";
+    const int status = bench::runWithRatios(
+        argc, argv,
+        {{"filePass", 1'000, 100'000, rows, "under 2 when every lookup has its index"},
+         {"serverPass", 1'000, 100'000, rows, "under 2 when every lookup has its index"},
+         {"fileSend", 1'000, 100'000, rows, "under 2 when every lookup has its index"},
+         {"serverSend", 1'000, 100'000, rows, "under 2 when every lookup has its index"}},
+        {{"serverPass/1000", "filePass/1000", "the server to the file, one received mail"},
+         {"serverPass/100000", "filePass/100000", "the server to the file, one received mail"},
+         {"serverSend/1000", "fileSend/1000", "the server to the file, one sent mail"},
+         {"serverSend/100000", "fileSend/100000", "the server to the file, one sent mail"}});
+    // The clients end before the process's clock and desktop do.
+    worlds().clear();
+    return status;
+}
