@@ -6,7 +6,7 @@
 // after the first round.
 #include "addin/quill_connect.h"
 #include "bench/client_world.h"
-#include "db/sql_text.h"
+#include "bench/history_rows.h"
 #include "mailtrack/updt_mail.h"
 #include "platform/dao/dao.h"
 #include "platform/outlook/folder.h"
@@ -28,6 +28,9 @@
 
 namespace {
 
+using bench::contactAddress;
+using bench::fillHistory;
+
 double residentMegabytes() {
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0;
@@ -35,31 +38,10 @@ double residentMegabytes() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-std::string contactAddress(long i) { return "contact" + std::to_string(i) + "@customer" + std::to_string(i % 97) + ".com"; }
-std::string accountAddress(long i) { return "office" + std::to_string(i) + "@customer" + std::to_string(i % 97) + ".com"; }
-
-// The database with n accounts, n contacts (one per account) and n history rows of mail.
-void fill(dao::Database& database, long n) {
-    using db::sqlText;
-    database.RunIndivisibly([&] {
-        for (long i = 0; i < n; ++i) {
-            const std::string id = std::to_string(100000 + i), name = "Customer " + std::to_string(i);
-            database.Execute("insert into QMACCOUNT (AccountId, Account, IsSynchronised, [E-Mail]) values (" +
-                             sqlText(id) + ", " + sqlText(name) + ", '1', " + sqlText(accountAddress(i)) + ")");
-            database.Execute("insert into QMCONTACT (ContactId, Contact, FullName, AccountId, Account, IsSynchronised, "
-                             "[E-Mail]) values (" + sqlText(std::to_string(300000 + i)) + ", 'Person', 'Person', " +
-                             sqlText(id) + ", " + sqlText(name) + ", '1', " + sqlText(contactAddress(i)) + ")");
-            database.Execute("insert into QMAUDIT (EntryId, Type, CallOrType, ContactID, Contact, Summary, MailID) "
-                             "values (" + sqlText("old" + std::to_string(i)) + ", 'MAIL', 'I', " +
-                             sqlText(std::to_string(300000 + i)) + ", 'Person', 'Old mail', " + std::to_string(i) + ")");
-        }
-    });
-}
-
 // The mail client running with the add-in over the filled database.
 class World : public bench::ClientWorld {
 public:
-    explicit World(long n) : ClientWorld("mail", [n](dao::Database& database) { fill(database, n); }) {
+    explicit World(long n) : ClientWorld("mail", [n](dao::Database& database) { fillHistory(database, n); }) {
         user->wait();
     }
 

@@ -3,6 +3,8 @@
 // cost (wall time, bytes written, peak memory), the generated maildir with its known contacts,
 // `notmuch new` over the same mail, and an installation that knows those contacts.
 
+#include "bench/parties.h"
+
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,7 +58,6 @@ inline Run measure(const std::vector<std::string>& words, const std::vector<std:
     return run;
 }
 
-inline std::string contactAddress(long i) { return "contact" + std::to_string(i) + "@customer" + std::to_string(i % 97) + ".com"; }
 
 // A maildir of n mails of about 8 KB: one in ten with an attachment, half from known contacts.
 inline std::uintmax_t writeMaildir(const fs::path& maildir, long n) {

@@ -6,8 +6,8 @@
 // this program starts (scripts/test_server, durable as the file) and stops.
 #include "addin/quill_connect.h"
 #include "bench/client_world.h"
+#include "bench/history_rows.h"
 #include "bench/size_ratio.h"
-#include "db/sql_text.h"
 #include "mailtrack/updt_mail.h"
 #include "platform/dao/dao.h"
 #include "platform/outlook/folder.h"
@@ -30,8 +30,8 @@
 
 namespace {
 
-std::string contactAddress(long i) { return "contact" + std::to_string(i) + "@customer" + std::to_string(i % 97) + ".com"; }
-std::string accountAddress(long i) { return "office" + std::to_string(i) + "@customer" + std::to_string(i % 97) + ".com"; }
+using bench::contactAddress;
+using bench::fillHistory;
 
 // The private server, for the life of the program.
 class Server {
@@ -64,30 +64,12 @@ Server& server() {
     return running;
 }
 
-// n accounts, n contacts (one per account) and n history rows of mail.
-void fill(dao::Database& database, long n) {
-    using db::sqlText;
-    database.RunIndivisibly([&] {
-        for (long i = 0; i < n; ++i) {
-            const std::string id = std::to_string(100000 + i), name = "Customer " + std::to_string(i);
-            database.Execute("insert into QMACCOUNT (AccountId, Account, IsSynchronised, [E-Mail]) values (" +
-                             sqlText(id) + ", " + sqlText(name) + ", '1', " + sqlText(accountAddress(i)) + ")");
-            database.Execute("insert into QMCONTACT (ContactId, Contact, FullName, AccountId, Account, IsSynchronised, "
-                             "[E-Mail]) values (" + sqlText(std::to_string(300000 + i)) + ", 'Person', 'Person', " +
-                             sqlText(id) + ", " + sqlText(name) + ", '1', " + sqlText(contactAddress(i)) + ")");
-            database.Execute("insert into QMAUDIT (EntryId, Type, CallOrType, ContactID, Contact, Summary, MailID) "
-                             "values (" + sqlText("old" + std::to_string(i)) + ", 'MAIL', 'I', " +
-                             sqlText(std::to_string(300000 + i)) + ", 'Person', 'Old mail', " + std::to_string(i) + ")");
-        }
-    });
-}
-
 enum Engine { File = 0, OnServer = 1 };
 
 class World : public bench::ClientWorld {
 public:
     World(Engine engine, long n)
-        : ClientWorld(engine == File ? "file" : "server", [n](dao::Database& database) { fill(database, n); }, {},
+        : ClientWorld(engine == File ? "file" : "server", [n](dao::Database& database) { fillHistory(database, n); }, {},
                       engine == File ? std::nullopt : std::optional(server().database(n))) {
         user->wait();
     }
