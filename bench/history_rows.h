@@ -22,7 +22,8 @@ inline void fillHistory(dao::Database& database, long n) {
                              sqlText(id) + ", " + sqlText(name) + ", '1', " + sqlText(contactAddress(i)) + ")");
             database.Execute("insert into QMAUDIT (EntryId, Type, CallOrType, ContactID, Contact, Summary, MailID) "
                              "values (" + sqlText("old" + std::to_string(i)) + ", 'MAIL', 'I', " +
-                             sqlText(std::to_string(300000 + i)) + ", 'Person', 'Old mail', " + std::to_string(i) + ")");
+                             sqlText(std::to_string(300000 + i)) + ", 'Person', 'Old mail', " + std::to_string(i) +
+                             ")");
         }
     });
 }

@@ -5,7 +5,7 @@
 // them in rounds of 1,000 (one Process Mails each) and reports how far the resident memory rose
 // after the first round.
 #include "addin/quill_connect.h"
-#include "bench/client_world.h"
+#include "bench/mail_world.h"
 #include "bench/history_rows.h"
 #include "mailtrack/updt_mail.h"
 #include "platform/dao/dao.h"
@@ -39,28 +39,10 @@ double residentMegabytes() {
 }
 
 // The mail client running with the add-in over the filled database.
-class World : public bench::ClientWorld {
+class World : public bench::MailWorld {
 public:
-    explicit World(long n) : ClientWorld("mail", [n](dao::Database& database) { fillHistory(database, n); }) {
+    explicit World(long n) : MailWorld("mail", [n](dao::Database& database) { fillHistory(database, n); }) {
         user->wait();
-    }
-
-    outlook::FolderPtr inbox() const { return user->store()->getDefaultFolder(outlook::DefaultFolder::Inbox); }
-
-    // A received mail from the address, unread in the Inbox. Delivered, it raises NewMail and the
-    // arrival pass marks it; stored, it waits unmarked, as a batch that came while the client was
-    // closed.
-    void receive(const std::string& address, long i, bool deliver = true) {
-        auto mail = inbox()->items()->add(outlook::ItemType::Mail);
-        mail->setStored("SenderName", "Person " + std::to_string(i));
-        mail->setStored("SenderEmailAddress", address);
-        mail->setStored("SenderEmailType", "SMTP");
-        mail->setStored("Sent", true);
-        mail->setStored("UnRead", true);
-        mail->setStored("ReceivedTime", runtime::makeDateTime(2001, 12, 24, 10, 0));
-        mail->set("Subject", "Question " + std::to_string(i));
-        mail->save();
-        if (deliver) user->deliver(mail);
     }
 };
 
@@ -74,46 +56,12 @@ World& world(long n) {
     return bench::worldOf<World>(n);
 }
 
-// Marks the recorded mail read, so every pass meets exactly one new mail.
-void readAll(World& w) {
-    const auto unread = w.inbox()->items()->restrict("[UnRead] = True");
-    for (std::size_t i = unread->count(); i >= 1; --i) {
-        auto mail = unread->item(i);
-        mail->set("UnRead", false);
-        mail->save();
-    }
-}
-
 void commandPassOneMail(benchmark::State& state) {
-    const long n = state.range(0);
-    World& w = world(n);
-    long i = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        w.receive(contactAddress(i * 7919 % n), i);
-        ++i;
-        w.user->wait();
-        state.ResumeTiming();
-        w.user->click("Process Mails");
-        state.PauseTiming();
-        readAll(w);
-        state.ResumeTiming();
-    }
+    bench::timePassOfOneMail(state, world(state.range(0)), state.range(0));
 }
 
 void sendOneMail(benchmark::State& state) {
-    const long n = state.range(0);
-    World& w = world(n);
-    long i = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto mail = w.user->store()->createItem(outlook::ItemType::Mail);
-        mail->recipients()->add(contactAddress(i * 7919 % n), outlook::RecipientType::To);
-        mail->recipients()->add("stranger" + std::to_string(i) + "@nowhere.org", outlook::RecipientType::CC);
-        mail->set("Subject", "Offer " + std::to_string(i++));
-        state.ResumeTiming();
-        if (!w.user->send(mail)) state.SkipWithError("the mail was not sent");
-    }
+    bench::timeSendOfOneMail(state, world(state.range(0)), state.range(0));
 }
 
 void memoryOver10000Mails(benchmark::State& state) {
@@ -124,7 +72,7 @@ void memoryOver10000Mails(benchmark::State& state) {
         for (long round = 0; round < Rounds; ++round) {
             for (long k = 0; k < PerRound; ++k) w.receive(contactAddress(k), round * PerRound + k, false);
             w.user->click("Process Mails");
-            readAll(w);
+            w.readAll();
             const double now = residentMegabytes();
             if (round == 0) afterFirst = now;
             highest = std::max(highest, now);

@@ -5,7 +5,7 @@
 // (the cost of one mail must not grow with the database on either). The server is a private one
 // this program starts (scripts/test_server, durable as the file) and stops.
 #include "addin/quill_connect.h"
-#include "bench/client_world.h"
+#include "bench/mail_world.h"
 #include "bench/history_rows.h"
 #include "bench/size_ratio.h"
 #include "mailtrack/updt_mail.h"
@@ -30,7 +30,6 @@
 
 namespace {
 
-using bench::contactAddress;
 using bench::fillHistory;
 
 // The private server, for the life of the program.
@@ -66,36 +65,12 @@ Server& server() {
 
 enum Engine { File = 0, OnServer = 1 };
 
-class World : public bench::ClientWorld {
+class World : public bench::MailWorld {
 public:
     World(Engine engine, long n)
-        : ClientWorld(engine == File ? "file" : "server", [n](dao::Database& database) { fillHistory(database, n); }, {},
+        : MailWorld(engine == File ? "file" : "server", [n](dao::Database& database) { fillHistory(database, n); }, {},
                       engine == File ? std::nullopt : std::optional(server().database(n))) {
         user->wait();
-    }
-
-    outlook::FolderPtr inbox() const { return user->store()->getDefaultFolder(outlook::DefaultFolder::Inbox); }
-
-    void receive(const std::string& address, long i) {
-        auto mail = inbox()->items()->add(outlook::ItemType::Mail);
-        mail->setStored("SenderName", "Person " + std::to_string(i));
-        mail->setStored("SenderEmailAddress", address);
-        mail->setStored("SenderEmailType", "SMTP");
-        mail->setStored("Sent", true);
-        mail->setStored("UnRead", true);
-        mail->setStored("ReceivedTime", runtime::makeDateTime(2001, 12, 24, 10, 0));
-        mail->set("Subject", "Question " + std::to_string(i));
-        mail->save();
-        user->deliver(mail);
-    }
-
-    void readAll() {
-        const auto unread = inbox()->items()->restrict("[UnRead] = True");
-        for (std::size_t i = unread->count(); i >= 1; --i) {
-            auto mail = unread->item(i);
-            mail->set("UnRead", false);
-            mail->save();
-        }
     }
 };
 
@@ -121,35 +96,11 @@ World& world(Engine engine, long n) {
 }
 
 void passOneMail(benchmark::State& state, Engine engine) {
-    const long n = state.range(0);
-    World& w = world(engine, n);
-    long i = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        w.receive(contactAddress(i * 7919 % n), i);
-        ++i;
-        w.user->wait();
-        state.ResumeTiming();
-        w.user->click("Process Mails");
-        state.PauseTiming();
-        w.readAll();
-        state.ResumeTiming();
-    }
+    bench::timePassOfOneMail(state, world(engine, state.range(0)), state.range(0));
 }
 
 void sendOneMail(benchmark::State& state, Engine engine) {
-    const long n = state.range(0);
-    World& w = world(engine, n);
-    long i = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto mail = w.user->store()->createItem(outlook::ItemType::Mail);
-        mail->recipients()->add(contactAddress(i * 7919 % n), outlook::RecipientType::To);
-        mail->recipients()->add("stranger" + std::to_string(i) + "@nowhere.org", outlook::RecipientType::CC);
-        mail->set("Subject", "Offer " + std::to_string(i++));
-        state.ResumeTiming();
-        if (!w.user->send(mail)) state.SkipWithError("the mail was not sent");
-    }
+    bench::timeSendOfOneMail(state, world(engine, state.range(0)), state.range(0));
 }
 
 void filePass(benchmark::State& state) { passOneMail(state, File); }
