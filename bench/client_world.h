@@ -5,6 +5,7 @@
 // world of one size and makes another in its place when asked.
 
 #include "addin/addin_class_id.h"
+#include "bench/scratch_root.h"
 #include "db/password.h"
 #include "db/tables.h"
 #include "platform/dao/dao.h"
@@ -36,11 +37,8 @@ public:
                 const std::optional<dao::ServerAddress>& server = std::nullopt)
         : terminal_{std::cin, quiet_, bar_, false}, person_(answers(), terminal_), desktop_(person_) {
         namespace fs = std::filesystem;
-        std::string pattern = (fs::temp_directory_path() / ("qm-" + name + "-bench-XXXXXX")).string();
-        root_ = mkdtemp(pattern.data());
-        win::setInstallation(win::Installation(root_));
+        root_ = makeScratchInstallation(name);
         const auto& installation = win::installation();
-        fs::create_directories(installation.resolve("C:\\WINDOWS\\SYSTEM"));
         const std::string kind =
             server ? "[SQLSERVER NAME]\r\n\"" + server->host + "\"\r\n[SERVER DATABASE]\r\n\"" + server->database +
                          "\"\r\n[SERVER PATH]\r\n\"" + server->options + "\"\r\n[DATABASE]\r\n2\r\n"

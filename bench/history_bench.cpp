@@ -2,25 +2,18 @@
 // the database (all of them the account's) and with 100,000 (the same 1,000 among rows of 99 other
 // accounts). The account's index keeps the cost of the listing to its own rows, so the large
 // database costs less than twice the small one; the ratio is printed at the end.
+#include "bench/scratch_database.h"
 #include "bench/size_ratio.h"
 #include "controls/listctl/qm_list_spread.h"
-#include "db/password.h"
-#include "db/tables.h"
 #include "platform/dao/dao.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/form.h"
-#include "platform/win/installation.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -37,18 +30,9 @@ public:
 const char* Types[] = {"MAIL", "ACTIVITY", "NOTE", "TASK"};
 
 // An installation whose database holds `total` history rows, OwnRows of them the account 1000's.
-class World {
+class World : public bench::ScratchDatabase {
 public:
-    explicit World(long total) {
-        std::string pattern = (fs::temp_directory_path() / "qm-history-bench-XXXXXX").string();
-        root_ = mkdtemp(pattern.data());
-        win::setInstallation(win::Installation(root_));
-        const auto& installation = win::installation();
-        fs::create_directories(installation.resolve("C:\\WINDOWS\\SYSTEM"));
-        std::ofstream(installation.resolve("C:\\WINDOWS\\SYSTEM\\Quillmark.INI"), std::ios::binary)
-            << "[LOCAL DRIVE]\r\nC:\r\n[BRANVEL DRIVE]\r\nD:\r\n[DATABASE]\r\n0\r\n[REGISTERED USERS]\r\n";
-        fs::create_directories(installation.resolve("D:\\Data"));
-        database = db::createDatabase(installation.resolve("D:\\Data\\Quillmark.MDB"), db::defaultPassword());
+    explicit World(long total) : ScratchDatabase("history") {
         database->RunIndivisibly([&] {
             auto rows = database->CreateDynaset("Select * from QMAudit where 1 = 2");
             for (long i = 0; i < total; ++i) {
@@ -71,19 +55,10 @@ public:
         grid.QMOption = "ALL";
         grid.setDaoDatabase(database);
     }
-    ~World() {
-        host.unload();
-        database->Close();
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
+    ~World() { host.unload(); }
 
-    dao::DatabasePtr database;
     ui::Form host{"History"};
     listctl::QMListSpread& grid = host.add<listctl::QMListSpread>("QMListSpread1");
-
-private:
-    fs::path root_;
 };
 
 World& world(long total) {

@@ -3,26 +3,19 @@
 // accounts cost less than twice 1,000) and a text anywhere in the name (every name is read).
 // Each size holds the same five accounts named "Zeta Search N" among the generated ones, so both
 // sizes find the same rows. The ratio of the two prefix searches is printed at the end.
+#include "bench/scratch_database.h"
 #include "bench/size_ratio.h"
-#include "db/password.h"
-#include "db/tables.h"
 #include "dialogs/searchdlg/search_engine.h"
 #include "dialogs/searchdlg/search_form.h"
 #include "dialogs/searchdlg/search_query.h"
 #include "platform/dao/dao.h"
 #include "platform/ui/desktop.h"
-#include "platform/win/installation.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -47,18 +40,9 @@ std::string generatedName(long i) {
 }
 
 // An installation whose database holds n accounts, and an engine with that database handed in.
-class World {
+class World : public bench::ScratchDatabase {
 public:
-    explicit World(long n) {
-        std::string pattern = (fs::temp_directory_path() / "qm-search-bench-XXXXXX").string();
-        root_ = mkdtemp(pattern.data());
-        win::setInstallation(win::Installation(root_));
-        const auto& installation = win::installation();
-        fs::create_directories(installation.resolve("C:\\WINDOWS\\SYSTEM"));
-        std::ofstream(installation.resolve("C:\\WINDOWS\\SYSTEM\\Quillmark.INI"), std::ios::binary)
-            << "[LOCAL DRIVE]\r\nC:\r\n[BRANVEL DRIVE]\r\nD:\r\n[DATABASE]\r\n0\r\n[REGISTERED USERS]\r\n";
-        fs::create_directories(installation.resolve("D:\\Data"));
-        database = db::createDatabase(installation.resolve("D:\\Data\\Quillmark.MDB"), db::defaultPassword());
+    explicit World(long n) : ScratchDatabase("search") {
         database->RunIndivisibly([&] {
             auto accounts = database->CreateDynaset("Select * from QMAccount where 1 = 2");
             for (long i = 0; i < n; ++i) {
@@ -76,17 +60,7 @@ public:
         engine.setIsDbPassed(true);
         engine.setDaoDatabase(database);
     }
-    ~World() {
-        database->Close();
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
-
-    dao::DatabasePtr database;
     searchdlg::SearchEngine engine;
-
-private:
-    fs::path root_;
 };
 
 Reader& reader() {
