@@ -13,8 +13,14 @@ inline namespace QM_UPDTMAIL_BUILD {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+std::string storeFolder(const std::string& dataDrive) { return dataDrive + "\\Documents\\"; }
+
+}  // namespace
+
 StoredAttachment storeAttachment(const std::string& dataDrive, const outlook::Attachment& attachment) {
-    const std::string folder = dataDrive + "\\Documents\\";
+    const std::string folder = storeFolder(dataDrive);
     std::error_code ignored;
     fs::create_directories(win::installation().resolve(folder), ignored);  // a failure shows when claiming
     const std::string plain = outlook::plainFileName(attachment.fileName());
@@ -26,6 +32,11 @@ StoredAttachment storeAttachment(const std::string& dataDrive, const outlook::At
         throw;
     }
     return {plain, claimed.name};
+}
+
+void removeStoredAttachment(const std::string& dataDrive, const StoredAttachment& stored) {
+    std::error_code ignored;
+    fs::remove(win::installation().resolve(storeFolder(dataDrive) + stored.newName), ignored);
 }
 
 }  // namespace QM_UPDTMAIL_BUILD

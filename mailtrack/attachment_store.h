@@ -23,6 +23,9 @@ struct StoredAttachment {
 // (its file created) before the save, so two callers never store under one name. A failed save
 // leaves no file behind and raises its run-time error (the caller's concern).
 StoredAttachment storeAttachment(const std::string& dataDrive, const outlook::Attachment& attachment);
+// Takes a stored file out of the store again, for an attachment whose row was not written; a file
+// already gone is no failure.
+void removeStoredAttachment(const std::string& dataDrive, const StoredAttachment& stored);
 
 }  // namespace QM_UPDTMAIL_BUILD
 }  // namespace mailtrack

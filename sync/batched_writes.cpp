@@ -37,18 +37,27 @@ void BatchedWrites::repeat(const std::function<bool()>& step) {
             for (std::size_t n = 0; going && n < BatchItems && std::chrono::steady_clock::now() - begun < BatchAge; ++n) {
                 try {
                     going = step();
+                } catch (const BatchUndone& undone) {
+                    failure = undone.failure;
+                    going = false;
+                    throw;
                 } catch (...) {
                     failure = std::current_exception();
                     going = false;
                 }
             }
         };
+        // An undone batch counts none of its items.
+        const SyncTally tally = window_.tally;
+        const int conflicts = window_.conflicts;
         window_.holdDatabase();
         try {
             if (database_ && database_->IsOpen()) database_->RunIndivisibly(batch);
             else batch();
         } catch (...) {
             saves_.abandon();
+            window_.tally.countsBackTo(tally);
+            window_.conflicts = conflicts;
             window_.releaseDatabase();
             if (failure) std::rethrow_exception(failure);
             throw;
@@ -61,6 +70,14 @@ void BatchedWrites::repeat(const std::function<bool()>& step) {
         }
         window_.releaseDatabase();
         if (failure) std::rethrow_exception(failure);
+    }
+}
+
+void BatchedWrites::partOfBatch(const std::function<void()>& writes) {
+    try {
+        writes();
+    } catch (...) {
+        throw BatchUndone{std::current_exception()};
     }
 }
 

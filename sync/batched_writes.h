@@ -10,12 +10,19 @@
 #include "platform/outlook/forward.h"
 #include "platform/outlook/grouped_saves.h"
 
+#include <exception>
 #include <functional>
 #include <optional>
 
 namespace mailsync {
 
 class SyncWindow;
+
+// An item's writes failed part way, with no savepoint of their own to undo them: the whole batch
+// is undone and the failure goes on.
+struct BatchUndone {
+    std::exception_ptr failure;
+};
 
 class BatchedWrites {
 public:
@@ -34,6 +41,12 @@ public:
     void repeat(const std::function<bool()>& step);
     // Puts every commit on the disk; raises when one did not get there.
     void finish();
+
+    // Runs an item's writes as part of the batch in hand, without a savepoint of their own: in an
+    // encrypted file a savepoint copies and encrypts every page the item touches, the larger part of
+    // what its rows cost. So the item does what can fail before it writes; should its writes fail
+    // all the same, they raise BatchUndone and the batch is undone whole.
+    static void partOfBatch(const std::function<void()>& writes);
 
 private:
     SyncWindow& window_;

@@ -25,6 +25,7 @@
 #include "sync/sync_window.h"
 
 #include <optional>
+#include <vector>
 
 namespace mailsync {
 
@@ -132,7 +133,12 @@ private:
     void recordReceived(const outlook::ItemPtr& item, const std::string& sender, const std::string& subject);
     bool recordSent(const outlook::ItemPtr& item, const std::string& subject, std::size_t position, std::size_t count);
     std::string recipientList(const outlook::Item& item, const std::string& subject);
-    void storeAttachments(const outlook::Item& item);
+    // A mail's attachments go into the attachment store before its rows are written: the copy is
+    // what can fail, and failing then leaves no rows to undo.
+    std::vector<mailtrack::StoredAttachment> copyAttachments(const outlook::Item& item);
+    // Each stored file's code and row; a file left without its row is removed.
+    void recordAttachments(const std::vector<mailtrack::StoredAttachment>& stored);
+    void removeCopies(const std::vector<mailtrack::StoredAttachment>& stored);
     // The history's step for one mail: its code, rows and attachment rows together.
     void indivisibly(const std::function<void()>& body);
     // Steps the pass passes over: no object, type mismatch and no current record silently, 438 and
@@ -491,14 +497,20 @@ void MailPass::receivedItem(const outlook::Items& items, std::size_t position, s
 
 void MailPass::indivisibly(const std::function<void()>& body) {
     const auto& database = tracker().quill().database();
-    if (database && database->IsOpen()) database->RunIndivisibly(body);
-    else body();
+    if (!database || !database->IsOpen()) return body();
+    if (database->InIndivisibleStep()) return BatchedWrites::partOfBatch(body);
+    database->RunIndivisibly(body);
 }
 
 void MailPass::recordReceived(const outlook::ItemPtr& item, const std::string& sender, const std::string& subject) {
     auto& mail = tracker();
     std::string failure;
     bool recorded = false;
+    window_.mailInProgress = true;
+    mail.sMailSender = runtime::trim(sender);
+    step([&] { mail.sMailCrDate = runtime::datePart(item->get("ReceivedTime").asDate()); });
+    step([&] { mail.sMailAttachmentList = attachmentList(*item); });
+    const auto attachments = copyAttachments(*item);
     indivisibly([&] {
         const std::string code = runtime::trim(mail.NewSGCODE("MAIL"));
         if (!common::isCode(code)) {
@@ -508,10 +520,6 @@ void MailPass::recordReceived(const outlook::ItemPtr& item, const std::string& s
         }
         setMark(*item, mark::MailCode, code);
         mail.sMailSGCODE = code;
-        window_.mailInProgress = true;
-        mail.sMailSender = runtime::trim(sender);
-        step([&] { mail.sMailCrDate = runtime::datePart(item->get("ReceivedTime").asDate()); });
-        step([&] { mail.sMailAttachmentList = attachmentList(*item); });
         mail.sMailSubj = runtime::trim(subject);
         mail.bIsUpdate = false;
         mail.sUpdateType = std::string();
@@ -541,9 +549,10 @@ void MailPass::recordReceived(const outlook::ItemPtr& item, const std::string& s
                 return;
             }
         }
-        storeAttachments(*item);
+        recordAttachments(attachments);
         recorded = true;
     });
+    if (!recorded) removeCopies(attachments);
     if (recorded) {
         setMark(*item, mark::Processed, "1");
         setMark(*item, mark::ProcessLater, "0");
@@ -562,22 +571,38 @@ void MailPass::recordReceived(const outlook::ItemPtr& item, const std::string& s
     throw Skip{failure};
 }
 
-void MailPass::storeAttachments(const outlook::Item& item) {
+std::vector<mailtrack::StoredAttachment> MailPass::copyAttachments(const outlook::Item& item) {
+    std::vector<mailtrack::StoredAttachment> stored;
+    try {
+        for (const auto& attachment : item.attachments()->list()) {
+            stored.push_back(mailtrack::storeAttachment(window_.quill().dataDrive(), *attachment));
+            // A long copy lets the person act; the mail's rows are finished before the window closes.
+            window_.phase("Storing attachment " + stored.back().oldName + "...");
+            window_.yield();
+        }
+    } catch (...) {
+        removeCopies(stored);
+        throw;
+    }
+    return stored;
+}
+
+void MailPass::recordAttachments(const std::vector<mailtrack::StoredAttachment>& stored) {
     auto& mail = tracker();
-    const auto attachments = item.attachments()->list();
-    for (const auto& attachment : attachments) {
-        const std::string code = runtime::trim(mail.NewAttachmentID(attachment->fileName()));
+    for (const auto& file : stored) {
+        const std::string code = runtime::trim(mail.NewAttachmentID(file.oldName));
         if (!common::isCode(code)) {
             log("Error in generating Attahcment ID");
+            removeCopies({file});
             continue;
         }
-        const auto stored = mailtrack::storeAttachment(window_.quill().dataDrive(), *attachment);
-        log("Attachment Saved : sOldName : " + stored.oldName + " : sNewName : " + stored.newName);
-        mail.UpdateQmAttachment(stored.oldName, stored.newName, code);
-        // A long copy lets the person act; the mail's rows are finished before the window closes.
-        window_.phase("Storing attachment " + stored.oldName + "...");
-        window_.yield();
+        log("Attachment Saved : sOldName : " + file.oldName + " : sNewName : " + file.newName);
+        mail.UpdateQmAttachment(file.oldName, file.newName, code);
     }
+}
+
+void MailPass::removeCopies(const std::vector<mailtrack::StoredAttachment>& stored) {
+    for (const auto& file : stored) mailtrack::removeStoredAttachment(window_.quill().dataDrive(), file);
 }
 
 void MailPass::sentItem(const outlook::Items& items, std::size_t position, std::size_t count) {
@@ -698,6 +723,12 @@ bool MailPass::recordSent(const outlook::ItemPtr& item, const std::string& subje
 
     bool recorded = false;
     bool noCode = false;
+    const bool unknown = !blank(runtime::textOrEmpty(mail.sMailAddressesNotPartOfDB));
+    const bool accounts = !blank(runtime::textOrEmpty(mail.sAcctIDEmailList));
+    const bool contacts = !blank(runtime::textOrEmpty(mail.sContIDEmailList));
+    window_.mailInProgress = true;
+    const auto attachments = unknown || accounts || contacts ? copyAttachments(*item)
+                                                             : std::vector<mailtrack::StoredAttachment>{};
     indivisibly([&] {
         const std::string code = runtime::trim(mail.NewSGCODE("MAIL"));
         if (!common::isCode(code)) {
@@ -706,14 +737,12 @@ bool MailPass::recordSent(const outlook::ItemPtr& item, const std::string& subje
         }
         setMark(*item, mark::MailCode, code);
         mail.sMailSGCODE = code;
-        window_.mailInProgress = true;
-        if (!blank(runtime::textOrEmpty(mail.sMailAddressesNotPartOfDB))) recorded = mail.UpdateNRQmAuditFromSend();
-        if (!blank(runtime::textOrEmpty(mail.sAcctIDEmailList)) && mail.UpdateRQmAuditFromSend("QMACCOUNT"))
-            recorded = true;
-        if (!blank(runtime::textOrEmpty(mail.sContIDEmailList)) && mail.UpdateRQmAuditFromSend("QMCONTACT"))
-            recorded = true;
-        if (recorded) storeAttachments(*item);
+        if (unknown) recorded = mail.UpdateNRQmAuditFromSend();
+        if (accounts && mail.UpdateRQmAuditFromSend("QMACCOUNT")) recorded = true;
+        if (contacts && mail.UpdateRQmAuditFromSend("QMCONTACT")) recorded = true;
+        if (recorded) recordAttachments(attachments);
     });
+    if (!recorded) removeCopies(attachments);
     if (noCode) {
         log("Error : Failed to genarate SGCODE");
         window_.setUsable(false);

@@ -23,6 +23,17 @@ struct SyncTally {
     bool stoppedByUser = false;  // the person declined or stopped it
 
     void skipMail(const std::string& reason) { ++mailsSkipped[reason]; }
+    // The counts as they were at an earlier moment, for work undone since; what became of the run
+    // itself stays.
+    void countsBackTo(const SyncTally& earlier) {
+        contactsAdded = earlier.contactsAdded;
+        contactsUpdated = earlier.contactsUpdated;
+        contactsSkipped = earlier.contactsSkipped;
+        accountsCreated = earlier.accountsCreated;
+        mailsRecorded = earlier.mailsRecorded;
+        mailsSkipped = earlier.mailsSkipped;
+        conflicts = earlier.conflicts;
+    }
 };
 
 // The tally of the last run of this process.

@@ -50,6 +50,7 @@ public:
     win::ManualClock& clock() { return clock_; }
     outlook::SessionUser& session() { return *session_; }
     dao::Database& database() { return *database_; }
+    const dao::DatabasePtr& sharedDatabase() const { return database_; }
     outlook::FolderPtr folder(outlook::DefaultFolder which) const;
     outlook::FolderPtr accountsFolder() const;
     void removeAccountsFolder();
