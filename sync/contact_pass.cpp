@@ -362,8 +362,9 @@ void ContactPass::contact(const std::string& id, std::size_t position, std::size
 
     auto& db = database();
     window_.mailInProgress = true;
+    dao::RecordsetPtr row;
     db.RunIndivisibly([&] {
-        auto row = db.CreateDynaset("Select * from qmContact  where EntryID = " + db::sqlText(entryId));
+        row = db.CreateDynaset("Select * from qmContact  where EntryID = " + db::sqlText(entryId));
         const bool known = !row->Eof();
         std::string code;
         if (!known) {
@@ -425,9 +426,11 @@ void ContactPass::contact(const std::string& id, std::size_t position, std::size
             (*row)["AccountID"] = *accountCode;
             (*row)["IsSynchronised"] = std::string("1");
         }
-        row->Update();
-        row->Close();
     });
+    // The row, the contact's last write, goes after its step: one statement is undone whole
+    // without a savepoint, which would copy every page of the row's many indexes.
+    row->Update();
+    row->Close();
     window_.mailInProgress = false;
 }
 
