@@ -12,6 +12,7 @@
 #include "common/configuration.h"
 #include "common/log_file.h"
 #include "platform/outlook/folder.h"
+#include "platform/outlook/grouped_saves.h"
 #include "platform/outlook/items.h"
 #include "platform/outlook/namespace.h"
 #include "platform/outlook/session/explorer.h"
@@ -140,6 +141,9 @@ void QuillOrvakClass::startUp(const std::string& progId, Stage& stage) {
     ui::desktop().setTopmost(*splash_, true);
     stage = Stage::Other;
     WriteComFile("Setting the form topmost.");
+    // The menus, the toolbar and the shortcuts are made again at every start, so their many small
+    // writes need not wait for the disk one by one: they get there together.
+    outlook::LateSyncedSaves barsOnDisk(*contactsFolder_);
     WriteComFile("Setting the Menu bars.");
     auto& bars = *application_->activeExplorer()->commandBars();
     menuEntries_ = addMenuEntries(bars, state.productTitle);
@@ -157,6 +161,7 @@ void QuillOrvakClass::startUp(const std::string& progId, Stage& stage) {
     if (removeShortcut(HomeShortcutName)) WriteComFile("Quill Mark Shortcut found. Removing it ....");
     WriteComFile("Adding Quill mark Shortcut.");
     firstGroupShortcuts()->add(Variant(quill_.localDrive() + "\\Html\\QMHome.HTM"), std::string(HomeShortcutName), 1);
+    barsOnDisk.finish();
 
     WriteComFile("Unloading the Form.");
     splash_->unload();
