@@ -26,6 +26,16 @@ void foldCaseOf(sqlite3_context* context, int, sqlite3_value** arguments) {
     sqlite3_result_text(context, folded.data(), static_cast<int>(folded.size()), SQLITE_TRANSIENT);
 }
 
+// Before the engine's first use in the process: its count of the memory in use, which nothing
+// here reads, takes a lock around every allocation of every statement.
+void configureEngineOnce() {
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);  // refused, harmlessly, once the engine has started
+        return true;
+    }();
+    (void)configured;
+}
+
 }  // namespace
 
 Statement::Statement(sqlite3* db, sqlite3_stmt* stmt, StatementCache* cache) : db_(db), stmt_(stmt), cache_(cache) {}
@@ -142,6 +152,7 @@ std::vector<unsigned char> Statement::blob(int column) const {
 }
 
 Connection::Connection(const std::filesystem::path& file) {
+    configureEngineOnce();
     if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
         std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";

@@ -312,7 +312,8 @@ ImportReport importMail(const fs::path& path, const FolderPtr& folder, const Mai
     const std::size_t total = plan.messages().size();
     std::size_t done = 0;
     // A killed import loses at most the messages since the last commit; a rerun passes over
-    // those that came in.
+    // those that came in. The commits reach the disk together, before the import returns.
+    detail::StoreState::LateSync onDisk(*folder->state());
     detail::StoreState::Batch batch(*folder->state());
     ReadAhead reading(plan.messages());
     for (const auto& message : plan.messages()) {
@@ -320,6 +321,7 @@ ImportReport importMail(const fs::path& path, const FolderPtr& folder, const Mai
         if (options.progress) options.progress(++done, total);
     }
     batch.finish();
+    onDisk.finish();
     return report;
 }
 
