@@ -48,18 +48,26 @@ void fillValue(PropertyRow& row, ValueType type, const runtime::Variant& value) 
     row.num = number;
 }
 
-template <class T>
-void bindOptional(Statement& statement, int position, const std::optional<T>& value) {
-    if (value) {
-        statement.bind(position, *value);
+void bindOptional(Statement& statement, int position, const std::optional<std::string>& text) {
+    if (text) {
+        statement.bindLasting(position, *text);
     } else {
         statement.bindNull(position);
     }
 }
 
-// name, type, position, text, num, key from the position given.
+void bindOptional(Statement& statement, int position, const std::optional<double>& number) {
+    if (number) {
+        statement.bind(position, *number);
+    } else {
+        statement.bindNull(position);
+    }
+}
+
+// name, type, position, text, num, key from the position given; the row outlives the statement's
+// run, so its texts (a body among them) are not copied.
 void bindRow(Statement& statement, int first, const PropertyRow& row) {
-    statement.bind(first, row.name).bind(first + 1, row.type).bind(first + 2, row.position);
+    statement.bindLasting(first, row.name).bind(first + 1, row.type).bind(first + 2, row.position);
     bindOptional(statement, first + 3, row.text);
     bindOptional(statement, first + 4, row.num);
     bindOptional(statement, first + 5, row.key);
@@ -136,7 +144,7 @@ void StoreState::insertPropertyRows(std::int64_t itemId, const std::vector<const
         for (std::size_t row = 0; row < count; ++row) {
             const auto& [key, values] = *added[first + row];
             const int at = static_cast<int>(row * ColumnsPerRow);
-            insert.bind(at + 1, itemId).bind(at + 2, key.first).bind(at + 3, key.second);
+            insert.bind(at + 1, itemId).bind(at + 2, key.first).bindLasting(at + 3, key.second);
             bindRow(insert, at + 4, values);
         }
         insert.run();

@@ -99,6 +99,13 @@ Statement& Statement::bind(int position, std::string_view text) {
     return *this;
 }
 
+Statement& Statement::bindLasting(int position, std::string_view text) {
+    if (sqlite3_bind_text(stmt_, position, text.data(), static_cast<int>(text.size()), SQLITE_STATIC) != SQLITE_OK) {
+        fail(db_, "bind");
+    }
+    return *this;
+}
+
 Statement& Statement::bindBlob(int position, const std::vector<unsigned char>& bytes) {
     // An empty blob is still a blob, not Null.
     static const unsigned char none = 0;

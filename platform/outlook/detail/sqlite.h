@@ -35,6 +35,8 @@ public:
     Statement& bind(int position, std::string_view text);
     Statement& bind(int position, const char* text) { return bind(position, std::string_view(text)); }
     Statement& bind(int position, const std::string& text) { return bind(position, std::string_view(text)); }
+    // Text that stays as it is until the statement is run and reset, bound without a copy.
+    Statement& bindLasting(int position, std::string_view text);
     Statement& bindBlob(int position, const std::vector<unsigned char>& bytes);
     Statement& bindNull(int position);
 
