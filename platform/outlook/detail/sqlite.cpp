@@ -38,13 +38,15 @@ void configureEngineOnce() {
 
 }  // namespace
 
-Statement::Statement(sqlite3* db, sqlite3_stmt* stmt, StatementCache* cache) : db_(db), stmt_(stmt), cache_(cache) {}
+Statement::Statement(sqlite3* db, sqlite3_stmt* stmt, StatementCache* cache, std::vector<sqlite3_stmt*>* home)
+    : db_(db), stmt_(stmt), cache_(cache), home_(home) {}
 
 Statement::~Statement() {
-    if (stmt_) cache_->giveBack(stmt_);
+    if (stmt_) cache_->giveBack(stmt_, home_);
 }
 
-Statement::Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_), cache_(other.cache_) {
+Statement::Statement(Statement&& other) noexcept
+    : db_(other.db_), stmt_(other.stmt_), cache_(other.cache_), home_(other.home_) {
     other.stmt_ = nullptr;
 }
 
@@ -55,21 +57,23 @@ StatementCache::~StatementCache() {
 }
 
 Statement StatementCache::lend(std::string_view sql) {
-    if (auto found = idle_.find(std::string(sql)); found != idle_.end() && !found->second.empty()) {
-        sqlite3_stmt* stmt = found->second.back();
-        found->second.pop_back();
+    const auto found = idle_.find(sql);
+    std::vector<sqlite3_stmt*>* home = found == idle_.end() ? nullptr : &found->second;
+    if (home && !home->empty()) {
+        sqlite3_stmt* stmt = home->back();
+        home->pop_back();
         --kept_;
-        return Statement(db_, stmt, this);
+        return Statement(db_, stmt, this, home);
     }
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) {
         sqlite3_finalize(stmt);
         fail(db_, "prepare");
     }
-    return Statement(db_, stmt, this);
+    return Statement(db_, stmt, this, home);
 }
 
-void StatementCache::giveBack(sqlite3_stmt* stmt) {
+void StatementCache::giveBack(sqlite3_stmt* stmt, std::vector<sqlite3_stmt*>* home) {
     // Reset, so a statement left mid-way holds no read transaction open while it waits.
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
@@ -77,7 +81,8 @@ void StatementCache::giveBack(sqlite3_stmt* stmt) {
         sqlite3_finalize(stmt);
         return;
     }
-    idle_[sqlite3_sql(stmt)].push_back(stmt);
+    if (!home) home = &idle_[sqlite3_sql(stmt)];
+    home->push_back(stmt);
     ++kept_;
 }
 

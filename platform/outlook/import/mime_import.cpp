@@ -139,12 +139,15 @@ private:
         std::vector<std::string> files;
         std::vector<fs::path> links;
         std::error_code error;
+        // The entry's type as the folder gives it, not looked up file by file.
         for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-            const fs::file_status status = entry->symlink_status(error);
+            const bool link = entry->is_symlink(error);
+            const bool regular = !error && !link && entry->is_regular_file(error);
+            const bool directory = !error && !link && !regular && entry->is_directory(error);
             if (error) break;
-            if (fs::is_symlink(status)) links.push_back(entry->path());
-            else if (fs::is_regular_file(status)) files.push_back(entry->path().string());
-            else if (!fs::is_directory(status)) report_.skip(entry->path().string(), "byte 0", "not a regular file");
+            if (link) links.push_back(entry->path());
+            else if (regular) files.push_back(entry->path().string());
+            else if (!directory) report_.skip(entry->path().string(), "byte 0", "not a regular file");
         }
         if (error) report_.skip(folder.string(), "the folder", error.message());
         std::sort(links.begin(), links.end());
@@ -181,16 +184,16 @@ public:
         try {
             if (!source.inMbox) {
                 auto stream = fileInMemory(source.file);
-                GPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
-                GPtr<GMimeMessage> message(g_mime_parser_construct_message(parser.get(), nullptr));
+                g_mime_parser_init_with_stream(parser_.get(), stream.get());
+                GPtr<GMimeMessage> message(g_mime_parser_construct_message(parser_.get(), nullptr));
                 result.content = detail::readMessage(message.get());
                 return result;
             }
             const auto& [marker, start, end] = *source.inMbox;
             GPtr<GMimeStream> text(g_mime_stream_substream(mbox(source.file), start, std::max(start, end)));
             result.position = "message " + std::to_string(source.number) + " at byte " + std::to_string(marker);
-            GPtr<GMimeParser> parser(g_mime_parser_new_with_stream(text.get()));
-            GPtr<GMimeMessage> message(g_mime_parser_construct_message(parser.get(), nullptr));
+            g_mime_parser_init_with_stream(parser_.get(), text.get());
+            GPtr<GMimeMessage> message(g_mime_parser_construct_message(parser_.get(), nullptr));
             // The mailbox's own mark of a message read.
             const char* status = message ? g_mime_object_get_header(GMIME_OBJECT(message.get()), "Status") : nullptr;
             result.seen = status && std::string_view(status).find('R') != std::string_view::npos;
@@ -212,6 +215,8 @@ private:
 
     GPtr<GMimeStream> mbox_;
     std::string mboxFile_;
+    // One parser for every message, each read from its start.
+    GPtr<GMimeParser> parser_{g_mime_parser_new()};
 };
 
 // Reads the messages of the plan on a thread of its own, a few ahead of the one being saved, so
