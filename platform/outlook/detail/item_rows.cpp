@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <array>
 #include <set>
 
 namespace outlook::detail {
@@ -46,18 +48,26 @@ void fillValue(PropertyRow& row, ValueType type, const runtime::Variant& value) 
     row.num = number;
 }
 
-template <class T>
-void bindOptional(Statement& statement, int position, const std::optional<T>& value) {
-    if (value) {
-        statement.bind(position, *value);
+void bindOptional(Statement& statement, int position, const std::optional<std::string>& text) {
+    if (text) {
+        statement.bindLasting(position, *text);
     } else {
         statement.bindNull(position);
     }
 }
 
-// name, type, position, text, num, key from the position given.
+void bindOptional(Statement& statement, int position, const std::optional<double>& number) {
+    if (number) {
+        statement.bind(position, *number);
+    } else {
+        statement.bindNull(position);
+    }
+}
+
+// name, type, position, text, num, key from the position given; the row outlives the statement's
+// run, so its texts (a body among them) are not copied.
 void bindRow(Statement& statement, int first, const PropertyRow& row) {
-    statement.bind(first, row.name).bind(first + 1, row.type).bind(first + 2, row.position);
+    statement.bindLasting(first, row.name).bind(first + 1, row.type).bind(first + 2, row.position);
     bindOptional(statement, first + 3, row.text);
     bindOptional(statement, first + 4, row.num);
     bindOptional(statement, first + 5, row.key);
@@ -100,11 +110,46 @@ json membersJson(const std::vector<AddressData>& members) {
     return list;
 }
 
+// New rows of item_props, several to a statement: a row costs the engine far less than a
+// statement does. Rows go in the order given, as one statement each would put them.
+constexpr std::size_t RowsPerInsert = 32;
+constexpr std::size_t ColumnsPerRow = 9;
+
+const std::string& propertyInsert(std::size_t rows) {
+    static const std::array<std::string, RowsPerInsert + 1> texts = [] {
+        std::array<std::string, RowsPerInsert + 1> made;
+        for (std::size_t count = 1; count <= RowsPerInsert; ++count) {
+            std::string& text = made[count];
+            text = "INSERT INTO item_props(item_id, scope, name_key, name, type, position, text, num, key) VALUES ";
+            for (std::size_t row = 0; row < count; ++row) {
+                text += row == 0 ? "(" : ", (";
+                text += "?, ?, ?, ?, ?, ?, ?, ?, ?)";
+            }
+        }
+        return made;
+    }();
+    return texts[rows];
+}
+
 // The columns of an item's own row, as readItem reads them.
 constexpr std::string_view ItemRowSelect =
     "SELECT entry_id, folder_id, message_class, revision, extras FROM items WHERE id = ?";
 
 }  // namespace
+
+void StoreState::insertPropertyRows(std::int64_t itemId, const std::vector<const PropertyEntry*>& added) {
+    for (std::size_t first = 0; first < added.size(); first += RowsPerInsert) {
+        const std::size_t count = std::min(RowsPerInsert, added.size() - first);
+        Statement insert = db_.prepare(propertyInsert(count));
+        for (std::size_t row = 0; row < count; ++row) {
+            const auto& [key, values] = *added[first + row];
+            const int at = static_cast<int>(row * ColumnsPerRow);
+            insert.bind(at + 1, itemId).bind(at + 2, key.first).bindLasting(at + 3, key.second);
+            bindRow(insert, at + 4, values);
+        }
+        insert.run();
+    }
+}
 
 std::optional<std::int64_t> StoreState::itemIdOf(std::string_view entryId) {
     Statement statement = db_.prepare("SELECT id FROM items WHERE entry_id = ?");
@@ -342,15 +387,12 @@ void StoreState::saveItem(Item& item) {
             Statement drop = db_.prepare("DELETE FROM item_props WHERE item_id = ? AND scope = ? AND name_key = ?");
             drop.bind(1, id).bind(2, key.first).bind(3, key.second).run();
         }
-        for (const auto& [key, row] : rows->properties) {
+        std::vector<const PropertyEntry*> added;
+        for (const auto& entry : rows->properties) {
+            const auto& [key, row] = entry;
             const auto old = was.properties.find(key);
             if (old == was.properties.end()) {
-                Statement insert = db_.prepare(
-                    "INSERT INTO item_props(item_id, scope, name_key, name, type, position, text, num, key) "
-                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
-                insert.bind(1, id).bind(2, key.first).bind(3, key.second);
-                bindRow(insert, 4, row);
-                insert.run();
+                added.push_back(&entry);
             } else if (!(old->second == row)) {
                 Statement update = db_.prepare(
                     "UPDATE item_props SET name = ?, type = ?, position = ?, text = ?, num = ?, key = ? "
@@ -360,6 +402,7 @@ void StoreState::saveItem(Item& item) {
                 update.run();
             }
         }
+        insertPropertyRows(id, added);
         for (std::int64_t removed : item.attachments_->removed_) {
             Statement drop = db_.prepare("DELETE FROM attachments WHERE id = ? AND item_id = ?");
             drop.bind(1, removed).bind(2, id).run();

@@ -208,13 +208,13 @@ MessageContent readMessage(GMimeMessage* message) {
     return content;
 }
 
-ItemPtr itemFromContent(MessageContent content, const FolderPtr& folder) {
-    ItemPtr item = folder->items()->add(content.messageClass);
+ItemPtr itemFromContent(MessageContent content, const Items& items) {
+    ItemPtr item = items.add(content.messageClass);
     for (auto& attachment : content.attachments) {
         item->attachments()->addContent(attachment.name, std::move(attachment.content), {}, attachment.type);
     }
     if (content.invitation && content.messageClass == "IPM.Note") {
-        ItemPtr request = folder->items()->add(std::string("IPM.Schedule.Meeting.Request"));
+        ItemPtr request = items.add(std::string("IPM.Schedule.Meeting.Request"));
         for (const auto& attachment : item->attachments()->list()) {
             request->attachments()->addContent(attachment->fileName(), attachment->content());
         }

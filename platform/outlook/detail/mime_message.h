@@ -47,7 +47,7 @@ struct MessageContent {
 // Raises 5 with the reason when the message is no usable message.
 MessageContent readMessage(GMimeMessage* message);
 
-// Unsaved; a message without a date arrives now.
-ItemPtr itemFromContent(MessageContent content, const FolderPtr& folder);
+// Unsaved, in the folder of the items; a message without a date arrives now.
+ItemPtr itemFromContent(MessageContent content, const Items& items);
 
 }  // namespace outlook::detail

@@ -26,15 +26,27 @@ void foldCaseOf(sqlite3_context* context, int, sqlite3_value** arguments) {
     sqlite3_result_text(context, folded.data(), static_cast<int>(folded.size()), SQLITE_TRANSIENT);
 }
 
-}  // namespace
-
-Statement::Statement(sqlite3* db, sqlite3_stmt* stmt, StatementCache* cache) : db_(db), stmt_(stmt), cache_(cache) {}
-
-Statement::~Statement() {
-    if (stmt_) cache_->giveBack(stmt_);
+// Before the engine's first use in the process: its count of the memory in use, which nothing
+// here reads, takes a lock around every allocation of every statement.
+void configureEngineOnce() {
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);  // refused, harmlessly, once the engine has started
+        return true;
+    }();
+    (void)configured;
 }
 
-Statement::Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_), cache_(other.cache_) {
+}  // namespace
+
+Statement::Statement(sqlite3* db, sqlite3_stmt* stmt, StatementCache* cache, std::vector<sqlite3_stmt*>* home)
+    : db_(db), stmt_(stmt), cache_(cache), home_(home) {}
+
+Statement::~Statement() {
+    if (stmt_) cache_->giveBack(stmt_, home_);
+}
+
+Statement::Statement(Statement&& other) noexcept
+    : db_(other.db_), stmt_(other.stmt_), cache_(other.cache_), home_(other.home_) {
     other.stmt_ = nullptr;
 }
 
@@ -45,21 +57,23 @@ StatementCache::~StatementCache() {
 }
 
 Statement StatementCache::lend(std::string_view sql) {
-    if (auto found = idle_.find(std::string(sql)); found != idle_.end() && !found->second.empty()) {
-        sqlite3_stmt* stmt = found->second.back();
-        found->second.pop_back();
+    const auto found = idle_.find(sql);
+    std::vector<sqlite3_stmt*>* home = found == idle_.end() ? nullptr : &found->second;
+    if (home && !home->empty()) {
+        sqlite3_stmt* stmt = home->back();
+        home->pop_back();
         --kept_;
-        return Statement(db_, stmt, this);
+        return Statement(db_, stmt, this, home);
     }
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) {
         sqlite3_finalize(stmt);
         fail(db_, "prepare");
     }
-    return Statement(db_, stmt, this);
+    return Statement(db_, stmt, this, home);
 }
 
-void StatementCache::giveBack(sqlite3_stmt* stmt) {
+void StatementCache::giveBack(sqlite3_stmt* stmt, std::vector<sqlite3_stmt*>* home) {
     // Reset, so a statement left mid-way holds no read transaction open while it waits.
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
@@ -67,7 +81,8 @@ void StatementCache::giveBack(sqlite3_stmt* stmt) {
         sqlite3_finalize(stmt);
         return;
     }
-    idle_[sqlite3_sql(stmt)].push_back(stmt);
+    if (!home) home = &idle_[sqlite3_sql(stmt)];
+    home->push_back(stmt);
     ++kept_;
 }
 
@@ -84,6 +99,13 @@ Statement& Statement::bind(int position, double value) {
 Statement& Statement::bind(int position, std::string_view text) {
     if (sqlite3_bind_text(stmt_, position, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) !=
         SQLITE_OK) {
+        fail(db_, "bind");
+    }
+    return *this;
+}
+
+Statement& Statement::bindLasting(int position, std::string_view text) {
+    if (sqlite3_bind_text(stmt_, position, text.data(), static_cast<int>(text.size()), SQLITE_STATIC) != SQLITE_OK) {
         fail(db_, "bind");
     }
     return *this;
@@ -142,6 +164,7 @@ std::vector<unsigned char> Statement::blob(int column) const {
 }
 
 Connection::Connection(const std::filesystem::path& file) {
+    configureEngineOnce();
     if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
         std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";

@@ -20,8 +20,9 @@ class StatementCache;
 
 class Statement {
 public:
-    // A statement of the cache, handed back to it (reset) when this one ends.
-    Statement(sqlite3* db, sqlite3_stmt* stmt, StatementCache* cache);
+    // A statement of the cache, handed back to it (reset) when this one ends; home is the cache's
+    // list of idle statements of its text, when it has one.
+    Statement(sqlite3* db, sqlite3_stmt* stmt, StatementCache* cache, std::vector<sqlite3_stmt*>* home = nullptr);
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -35,6 +36,8 @@ public:
     Statement& bind(int position, std::string_view text);
     Statement& bind(int position, const char* text) { return bind(position, std::string_view(text)); }
     Statement& bind(int position, const std::string& text) { return bind(position, std::string_view(text)); }
+    // Text that stays as it is until the statement is run and reset, bound without a copy.
+    Statement& bindLasting(int position, std::string_view text);
     Statement& bindBlob(int position, const std::vector<unsigned char>& bytes);
     Statement& bindNull(int position);
 
@@ -54,6 +57,7 @@ private:
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
     StatementCache* cache_ = nullptr;
+    std::vector<sqlite3_stmt*>* home_ = nullptr;
 };
 
 // The statements of one connection, prepared once and kept by their SQL text. A statement in
@@ -65,13 +69,20 @@ public:
     StatementCache(const StatementCache&) = delete;
     StatementCache& operator=(const StatementCache&) = delete;
     Statement lend(std::string_view sql);
-    void giveBack(sqlite3_stmt* stmt);
+    void giveBack(sqlite3_stmt* stmt, std::vector<sqlite3_stmt*>* home);
 
 private:
     // Enough for every statement the store writes, and for the filters of a session.
     static constexpr std::size_t Kept = 512;
+    // Looks a text up without copying it: a statement of many rows has a long one.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
     sqlite3* db_;
-    std::unordered_map<std::string, std::vector<sqlite3_stmt*>> idle_;
+    // A list of idle statements stays where it is while the map grows, so a statement lent goes
+    // back to its own without the text being looked up again.
+    std::unordered_map<std::string, std::vector<sqlite3_stmt*>, TextHash, std::equal_to<>> idle_;
     std::size_t kept_ = 0;
 };
 

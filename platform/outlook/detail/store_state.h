@@ -45,6 +45,8 @@ struct PropertyRow {
     std::optional<std::string> key;
     bool operator==(const PropertyRow&) const = default;
 };
+// A row with its scope and folded name.
+using PropertyEntry = std::pair<const std::pair<int, std::string>, PropertyRow>;
 
 // What the store holds of one item, as last read or written.
 struct StoredRows {
@@ -238,6 +240,7 @@ private:
     std::int64_t checkedSeq(const Item& item);
     void loadItem(Item& item);
     void writeItemRows(Item& item);
+    void insertPropertyRows(std::int64_t itemId, const std::vector<const PropertyEntry*>& added);
     // Forgets the objects no one holds any more once a map has doubled since it was last swept:
     // a map stays within twice what is held, and a weak entry keeps its object's memory.
     template <class Map>

@@ -4,6 +4,7 @@
 #include "platform/outlook/detail/store_state.h"
 #include "platform/outlook/folder.h"
 #include "platform/outlook/item.h"
+#include "platform/outlook/items.h"
 #include "platform/runtime/error.h"
 
 #include <algorithm>
@@ -44,6 +45,18 @@ GPtr<GMimeStream> openStream(const fs::path& file) {
     GMimeStream* stream = g_mime_stream_fs_open(file.c_str(), O_RDONLY, 0, nullptr);
     if (!stream) runtime::raise(runtime::err::FileNotFound, "Cannot read " + file.string() + ".");
     return GPtr<GMimeStream>(stream);
+}
+
+// A message file read whole, in one go: the parts of a message read from a file stream read
+// their content from the file again, piece by piece.
+GPtr<GMimeStream> fileInMemory(const std::string& file) {
+    gchar* contents = nullptr;
+    gsize length = 0;
+    if (!g_file_get_contents(file.c_str(), &contents, &length, nullptr)) {
+        runtime::raise(runtime::err::FileNotFound, "Cannot read " + file + ".");
+    }
+    return GPtr<GMimeStream>(g_mime_stream_mem_new_with_byte_array(g_byte_array_new_take(
+        reinterpret_cast<guint8*>(contents), length)));
 }
 
 struct MboxMessage {
@@ -126,12 +139,15 @@ private:
         std::vector<std::string> files;
         std::vector<fs::path> links;
         std::error_code error;
+        // The entry's type as the folder gives it, not looked up file by file.
         for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-            const fs::file_status status = entry->symlink_status(error);
+            const bool link = entry->is_symlink(error);
+            const bool regular = !error && !link && entry->is_regular_file(error);
+            const bool directory = !error && !link && !regular && entry->is_directory(error);
             if (error) break;
-            if (fs::is_symlink(status)) links.push_back(entry->path());
-            else if (fs::is_regular_file(status)) files.push_back(entry->path().string());
-            else if (!fs::is_directory(status)) report_.skip(entry->path().string(), "byte 0", "not a regular file");
+            if (link) links.push_back(entry->path());
+            else if (regular) files.push_back(entry->path().string());
+            else if (!directory) report_.skip(entry->path().string(), "byte 0", "not a regular file");
         }
         if (error) report_.skip(folder.string(), "the folder", error.message());
         std::sort(links.begin(), links.end());
@@ -167,17 +183,17 @@ public:
         ReadMessage result{.content = std::nullopt, .seen = source.read};
         try {
             if (!source.inMbox) {
-                auto stream = openStream(source.file);
-                GPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
-                GPtr<GMimeMessage> message(g_mime_parser_construct_message(parser.get(), nullptr));
+                auto stream = fileInMemory(source.file);
+                g_mime_parser_init_with_stream(parser_.get(), stream.get());
+                GPtr<GMimeMessage> message(g_mime_parser_construct_message(parser_.get(), nullptr));
                 result.content = detail::readMessage(message.get());
                 return result;
             }
             const auto& [marker, start, end] = *source.inMbox;
             GPtr<GMimeStream> text(g_mime_stream_substream(mbox(source.file), start, std::max(start, end)));
             result.position = "message " + std::to_string(source.number) + " at byte " + std::to_string(marker);
-            GPtr<GMimeParser> parser(g_mime_parser_new_with_stream(text.get()));
-            GPtr<GMimeMessage> message(g_mime_parser_construct_message(parser.get(), nullptr));
+            g_mime_parser_init_with_stream(parser_.get(), text.get());
+            GPtr<GMimeMessage> message(g_mime_parser_construct_message(parser_.get(), nullptr));
             // The mailbox's own mark of a message read.
             const char* status = message ? g_mime_object_get_header(GMIME_OBJECT(message.get()), "Status") : nullptr;
             result.seen = status && std::string_view(status).find('R') != std::string_view::npos;
@@ -199,6 +215,8 @@ private:
 
     GPtr<GMimeStream> mbox_;
     std::string mboxFile_;
+    // One parser for every message, each read from its start.
+    GPtr<GMimeParser> parser_{g_mime_parser_new()};
 };
 
 // Reads the messages of the plan on a thread of its own, a few ahead of the one being saved, so
@@ -227,24 +245,31 @@ public:
         if (ready_.empty()) std::rethrow_exception(failure_);
         ReadMessage message = std::move(ready_.front());
         ready_.pop_front();
-        changed_.notify_all();
+        if (ready_.size() == Refill) changed_.notify_all();
         return message;
     }
 
 private:
-    // Enough to keep the saving side busy without holding much of a large mailbox in memory.
+    // Enough to keep the saving side busy without holding much of a large mailbox in memory. A
+    // full queue is filled again once half of it is taken, so that the threads seldom wake each
+    // other.
     static constexpr std::size_t Ahead = 16;
+    static constexpr std::size_t Refill = Ahead / 2;
 
     void run() {
         try {
             MessageReader reader;
+            bool refilling = true;
             for (const auto& source : messages_) {
                 ReadMessage message = reader.read(source);
                 std::unique_lock lock(mutex_);
-                changed_.wait(lock, [this] { return ready_.size() < Ahead || stopping_; });
+                if (ready_.size() >= Ahead) refilling = false;
+                changed_.wait(lock, [&] { return refilling || ready_.size() <= Refill || stopping_; });
+                refilling = true;
                 if (stopping_) return;
+                const bool wasEmpty = ready_.empty();
                 ready_.push_back(std::move(message));
-                changed_.notify_all();
+                if (wasEmpty) changed_.notify_all();
             }
         } catch (...) {
             std::lock_guard lock(mutex_);
@@ -267,7 +292,7 @@ private:
 class MailImporter {
 public:
     MailImporter(const FolderPtr& folder, const MailImportOptions& options, ImportReport& report)
-        : folder_(folder), options_(options), report_(report) {
+        : items_(folder->items()), options_(options), report_(report) {
         if (options.allowDuplicates) return;
         for (auto& id : folder->propertyTexts("InternetMessageID")) {
             if (!id.empty()) held_.insert(std::move(id));
@@ -283,7 +308,7 @@ public:
                 ++report_.duplicates;
                 return;
             }
-            ItemPtr item = detail::itemFromContent(std::move(*message.content), folder_);
+            ItemPtr item = detail::itemFromContent(std::move(*message.content), *items_);
             if (message.seen) item->setStored("UnRead", false);
             item->save();
             ++report_.imported;
@@ -294,7 +319,7 @@ public:
     }
 
 private:
-    const FolderPtr& folder_;
+    const ItemsPtr items_;  // held, not made again for every message
     const MailImportOptions& options_;
     ImportReport& report_;
     std::unordered_set<std::string> held_;
@@ -312,7 +337,8 @@ ImportReport importMail(const fs::path& path, const FolderPtr& folder, const Mai
     const std::size_t total = plan.messages().size();
     std::size_t done = 0;
     // A killed import loses at most the messages since the last commit; a rerun passes over
-    // those that came in.
+    // those that came in. The commits reach the disk together, before the import returns.
+    detail::StoreState::LateSync onDisk(*folder->state());
     detail::StoreState::Batch batch(*folder->state());
     ReadAhead reading(plan.messages());
     for (const auto& message : plan.messages()) {
@@ -320,6 +346,7 @@ ImportReport importMail(const fs::path& path, const FolderPtr& folder, const Mai
         if (options.progress) options.progress(++done, total);
     }
     batch.finish();
+    onDisk.finish();
     return report;
 }
 
@@ -328,7 +355,7 @@ ItemPtr mailFromText(std::string_view text, const FolderPtr& folder) {
     GPtr<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(text.data(), text.size()));
     GPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
     GPtr<GMimeMessage> message(g_mime_parser_construct_message(parser.get(), nullptr));
-    return detail::itemFromContent(detail::readMessage(message.get()), folder);
+    return detail::itemFromContent(detail::readMessage(message.get()), *folder->items());
 }
 
 }  // namespace outlook

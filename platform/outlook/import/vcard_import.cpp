@@ -175,7 +175,9 @@ ImportReport importContacts(const std::filesystem::path& file, const FolderPtr& 
         report.skip(file.string(), "card " + std::to_string(problem.card) + " at line " + std::to_string(problem.line),
                     problem.reason);
     }
-    // Many cards share a commit, each still a save that fails alone.
+    // Many cards share a commit, each still a save that fails alone; the commits reach the disk
+    // together, before the import returns.
+    detail::StoreState::LateSync onDisk(*folder->state());
     detail::StoreState::Batch batch(*folder->state());
     for (const auto& card : result.cards) {
         try {
@@ -186,6 +188,7 @@ ImportReport importContacts(const std::filesystem::path& file, const FolderPtr& 
         }
     }
     batch.finish();
+    onDisk.finish();
     return report;
 }
 

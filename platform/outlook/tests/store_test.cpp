@@ -225,6 +225,26 @@ TEST_F(StoreTest, TheJournalOfAnOlderStoreKeepsItsNumbersWhenUpgraded) {
     EXPECT_EQ(journal.text(0).find("AUTOINCREMENT"), std::string::npos) << journal.text(0);
 }
 
+// Rows of a new item are written several at a time: an item of many more properties than one
+// write takes reads back whole, its user properties in their order.
+TEST_F(StoreTest, ANewItemOfManyPropertiesReadsBackWholeInOrder) {
+    ItemPtr mail = folder(DefaultFolder::Inbox)->items()->add();
+    mail->set("Subject", "many");
+    for (int n = 70; n > 0; --n) {
+        if (n % 2 == 0) {
+            mail->userProperties()->add("Field " + std::to_string(n))->setValue("value " + std::to_string(n));
+        } else {
+            mail->userProperties()->add("Number " + std::to_string(n), UserPropertyType::Number)->setValue(n + 0.5);
+        }
+    }
+    mail->save();
+    const ItemPtr read = reopen()->getItemFromId(mail->entryId());
+    EXPECT_EQ(itemToJson(*read, {.attachmentContent = true}), itemToJson(*mail, {.attachmentContent = true}));
+    ASSERT_EQ(read->userProperties()->count(), 70u);
+    EXPECT_EQ(read->userProperties()->item(1)->name(), "Field 70");
+    EXPECT_EQ(read->userProperties()->item(70)->value(), runtime::Variant(1.5));
+}
+
 // A save writes only what changed since the item was read or saved; whatever changed, the item
 // reads back whole from a new connection.
 TEST_F(StoreTest, EachSaveOfSomeChangesReadsBackWholeFromANewConnection) {
