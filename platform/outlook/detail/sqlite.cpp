@@ -45,7 +45,7 @@ StatementCache::~StatementCache() {
 }
 
 Statement StatementCache::lend(std::string_view sql) {
-    if (auto found = idle_.find(std::string(sql)); found != idle_.end() && !found->second.empty()) {
+    if (auto found = idle_.find(sql); found != idle_.end() && !found->second.empty()) {
         sqlite3_stmt* stmt = found->second.back();
         found->second.pop_back();
         --kept_;
@@ -67,7 +67,10 @@ void StatementCache::giveBack(sqlite3_stmt* stmt) {
         sqlite3_finalize(stmt);
         return;
     }
-    idle_[sqlite3_sql(stmt)].push_back(stmt);
+    const std::string_view sql = sqlite3_sql(stmt);
+    auto found = idle_.find(sql);
+    if (found == idle_.end()) found = idle_.emplace(sql, std::vector<sqlite3_stmt*>{}).first;
+    found->second.push_back(stmt);
     ++kept_;
 }
 
@@ -236,6 +239,26 @@ Transaction::~Transaction() {
 void Transaction::commit() {
     connection_.prepare("COMMIT").run();
     done_ = true;
+}
+
+ReadTransaction::ReadTransaction(Connection& connection) : connection_(connection) {
+    if (connection_.inTransaction()) return;
+    connection_.prepare("BEGIN").run();
+    began_ = true;
+}
+
+ReadTransaction::~ReadTransaction() {
+    if (!began_) return;
+    try {
+        connection_.prepare("COMMIT").run();
+    } catch (...) {
+        // Nothing was written: ending it either way lets the read lock go.
+        try {
+            connection_.execute("ROLLBACK");
+        } catch (...) {
+            // A read that cannot end leaves SQLite to end it when the connection closes.
+        }
+    }
 }
 
 Savepoint::Savepoint(Connection& connection) : connection_(connection) { connection_.prepare("SAVEPOINT step").run(); }

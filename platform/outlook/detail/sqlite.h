@@ -70,8 +70,13 @@ public:
 private:
     // Enough for every statement the store writes, and for the filters of a session.
     static constexpr std::size_t Kept = 512;
+    // Looked up by the text as given, without a copy of it.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
     sqlite3* db_;
-    std::unordered_map<std::string, std::vector<sqlite3_stmt*>> idle_;
+    std::unordered_map<std::string, std::vector<sqlite3_stmt*>, TextHash, std::equal_to<>> idle_;
     std::size_t kept_ = 0;
 };
 
@@ -86,6 +91,7 @@ public:
     Statement prepare(std::string_view sql) { return cache_->lend(sql); }
     void execute(std::string_view sql);
     std::int64_t lastInsertId() const;
+    bool inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
     // Changes whenever another connection has committed to the file.
     std::int64_t dataVersion();
     // Whether a commit waits for its log to reach the disk (checkpoints always do). Without, the
@@ -116,6 +122,20 @@ public:
 private:
     Connection& connection_;
     bool done_ = false;
+};
+
+// Several reads that see one state of the store, and take its read lock once instead of once
+// for each statement. Inside a transaction already open it does nothing.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Connection& connection);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    Connection& connection_;
+    bool began_ = false;
 };
 
 // A step inside an open transaction that fails alone: rolled back to where it began unless
