@@ -79,6 +79,10 @@ ItemPtr Item::create(detail::StatePtr state, std::int64_t folderId, std::string 
     return item;
 }
 
+void Item::readExtras() const {
+    if (extrasUnread_) state_->readExtras(const_cast<Item&>(*this));
+}
+
 ItemPtr Item::self() const { return std::static_pointer_cast<Item>(const_cast<Item*>(this)->shared_from_this()); }
 
 std::string Item::typeName() const { return typeNameOf(kind_); }
@@ -137,12 +141,16 @@ Variant Item::get(std::string_view name) const {
     if (key == "class") return static_cast<int>(objectClassOf(kind_));
     if (key == "messageclass") return messageClass_;
     if (key == "saved") return saved_ && id_ != 0;
-    if (hasRecipientKind(kind_)) {
+    if (hasRecipientKind(kind_) && (key == "to" || key == "cc" || key == "bcc")) {
+        readExtras();
         if (key == "to") return recipients_->namesOf(RecipientType::To);
         if (key == "cc") return recipients_->namesOf(RecipientType::CC);
         if (key == "bcc") return recipients_->namesOf(RecipientType::BCC);
     }
-    if (kind_ == ItemKind::DistributionList && key == "membercount") return static_cast<std::int64_t>(members_.size());
+    if (kind_ == ItemKind::DistributionList && key == "membercount") {
+        readExtras();
+        return static_cast<std::int64_t>(members_.size());
+    }
     if (key == "size") {
         std::int64_t size = static_cast<std::int64_t>(text("Body").size());
         for (const auto& attachment : attachments_->list()) size += attachment->size();
@@ -169,6 +177,7 @@ void Item::set(std::string_view name, const Variant& value) {
     if (key == "messageclass") return setMessageClass(runtime::toText(value));
     if (hasRecipientKind(kind_) && (key == "to" || key == "cc" || key == "bcc")) {
         const RecipientType type = key == "to" ? RecipientType::To : key == "cc" ? RecipientType::CC : RecipientType::BCC;
+        readExtras();
         recipients_->replaceOf(type, runtime::toText(value));
         PropertyChange.raise(key == "to" ? "To" : key == "cc" ? "CC" : "BCC");
         return;
@@ -190,6 +199,7 @@ void Item::setStored(std::string_view name, const Variant& value) {
     }
     if (hasRecipientKind(kind_) && (key == "to" || key == "cc" || key == "bcc")) {
         const RecipientType type = key == "to" ? RecipientType::To : key == "cc" ? RecipientType::CC : RecipientType::BCC;
+        readExtras();
         recipients_->replaceOf(type, runtime::toText(value));
         return;
     }
@@ -258,11 +268,13 @@ std::shared_ptr<UserProperties> Item::userProperties() const {
 std::shared_ptr<Actions> Item::actions() const {
     touch();
     requireKind(kind_ != ItemKind::Note);
+    readExtras();
     return actions_;
 }
 
 std::shared_ptr<Links> Item::links() const {
     touch();
+    readExtras();
     return links_;
 }
 
@@ -277,18 +289,21 @@ bool Item::hasRecipients() const { return hasRecipientKind(kind_); }
 std::shared_ptr<Recipients> Item::recipients() const {
     touch();
     requireKind(hasRecipientKind(kind_));
+    readExtras();
     return recipients_;
 }
 
 const std::vector<AddressData>& Item::members() const {
     touch();
     requireKind(kind_ == ItemKind::DistributionList);
+    readExtras();
     return members_;
 }
 
 void Item::addMember(AddressData member) {
     touch();
     requireKind(kind_ == ItemKind::DistributionList);
+    readExtras();
     if (member.addressType.empty()) member.addressType = addressTypeOf(member.address);
     members_.push_back(std::move(member));
     saved_ = false;
@@ -297,6 +312,7 @@ void Item::addMember(AddressData member) {
 void Item::removeMember(std::size_t position) {
     touch();
     requireKind(kind_ == ItemKind::DistributionList);
+    readExtras();
     if (position < 1 || position > members_.size()) runtime::raise(runtime::err::SubscriptOutOfRange);
     members_.erase(members_.begin() + static_cast<std::ptrdiff_t>(position - 1));
     saved_ = false;
@@ -421,6 +437,7 @@ ItemPtr Item::move(const FolderPtr& folder) {
 
 ItemPtr Item::copy() {
     touch();
+    readExtras();
     ItemPtr duplicate = create(state_, folderId_, messageClass_);
     duplicate->values_ = values_;
     duplicate->values_.erase("creationtime");

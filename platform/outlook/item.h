@@ -110,6 +110,8 @@ private:
     void setValue(std::string_view name, const runtime::Variant& value, bool notify);
     void afterSet(const std::string& name);
     void requireKind(bool supported) const;
+    // Recipients, actions, links and members are read from the stored row when first asked for.
+    void readExtras() const;
     std::shared_ptr<Item> self() const;
 
     detail::StatePtr state_;
@@ -125,6 +127,7 @@ private:
     bool inWrite_ = false;
     bool inClose_ = false;
     bool gone_ = false;  // deleted for good
+    bool extrasUnread_ = false;  // held in stored_->extras, not read into the lists yet
     std::shared_ptr<UserProperties> userProperties_;
     std::shared_ptr<Actions> actions_;
     std::shared_ptr<Links> links_;

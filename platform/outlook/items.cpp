@@ -71,6 +71,8 @@ std::size_t Items::count() const {
 ItemPtr Items::item(std::size_t position) const {
     state_->faults().checkReachable();
     if (position < 1) runtime::raise(runtime::err::SubscriptOutOfRange);
+    // The folder's identifiers and the item's rows as one state of the store.
+    const detail::ReadTransaction reading(state_->db());
     const auto& held = entries();
     if (position > held.size()) runtime::raise(runtime::err::SubscriptOutOfRange);
     return state_->item(held[position - 1].id);

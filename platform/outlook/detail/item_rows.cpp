@@ -166,12 +166,13 @@ std::optional<std::int64_t> StoreState::storedRevision(std::int64_t id) {
 }
 
 ItemPtr StoreState::item(std::int64_t id) {
+    const ReadTransaction reading(db_);
     if (auto found = liveItems_.find(id); found != liveItems_.end()) {
         if (auto alive = found->second.lock()) {
             // Another process may have changed it; an item with changes of its own keeps them
             // and meets the conflict when it is saved.
-            if (alive->saved_ && storedRevision(id) != alive->revision_) {
-                if (!storedRevision(id)) runtime::raise(runtime::err::ObjectInvalid, "The item has been moved or deleted.");
+            if (const auto stored = alive->saved_ ? storedRevision(id) : alive->revision_; stored != alive->revision_) {
+                if (!stored) runtime::raise(runtime::err::ObjectInvalid, "The item has been moved or deleted.");
                 loadItem(*alive);
             }
             return alive;
@@ -182,6 +183,7 @@ ItemPtr StoreState::item(std::int64_t id) {
     if (!row.step()) runtime::raise(runtime::err::ObjectInvalid, "The item has been moved or deleted.");
     ItemPtr created = Item::create(shared_from_this(), row.integer(1), row.text(2));
     created->id_ = id;
+    created->extrasUnread_ = true;  // no one holds its lists yet
     readItem(*created, row);
     sweep(liveItems_, liveItemsSwept_);
     liveItems_[id] = created;
@@ -189,6 +191,7 @@ ItemPtr StoreState::item(std::int64_t id) {
 }
 
 void StoreState::loadItem(Item& item) {
+    const ReadTransaction reading(db_);
     Statement row = db_.prepare(ItemRowSelect);
     row.bind(1, item.id_);
     if (!row.step()) runtime::raise(runtime::err::ObjectInvalid, "The item has been moved or deleted.");
@@ -203,61 +206,48 @@ void StoreState::readItem(Item& item, const Statement& row) {
         item.kind_ = kindOfMessageClass(item.messageClass_);
         item.revision_ = row.integer(3);
 
+        const bool extrasRead = !item.extrasUnread_;
         item.stored_ = std::make_shared<StoredRows>();
         item.stored_->messageClass = item.messageClass_;
         item.stored_->extras = row.text(4);
-        const json extras = json::parse(item.stored_->extras);
-        item.recipients_->list_.clear();
-        for (const auto& entry : extras.value("recipients", json::array())) {
-            auto recipient = std::make_shared<Recipient>(item.self(), shared_from_this(), addressOf(entry),
-                                                         static_cast<RecipientType>(entry.value("kind", 1)));
-            recipient->restore(static_cast<DisplayType>(entry.value("displayType", 0)), entry.value("resolved", false),
-                               addressesOf(entry.value("members", json::array())));
-            item.recipients_->list_.push_back(recipient);
-        }
-        item.actions_->list_.clear();
-        for (const auto& entry : extras.value("actions", json::array())) {
-            auto action = std::make_shared<Action>(item.self());
-            action->name = entry.value("name", "");
-            action->showOn = static_cast<ActionShowOn>(entry.value("showOn", 2));
-            action->enabled = entry.value("enabled", true);
-            action->prefix = entry.value("prefix", "RE");
-            action->messageClass = entry.value("messageClass", "IPM.Note");
-            item.actions_->list_.push_back(action);
-        }
-        item.links_->list_.clear();
-        for (const auto& entry : extras.value("links", json::array())) {
-            item.links_->list_.push_back(std::make_shared<Link>(shared_from_this(), entry.value("target", std::int64_t{0}),
-                                                                entry.value("name", "")));
-        }
-        item.members_ = addressesOf(extras.value("members", json::array()));
+        item.extrasUnread_ = true;
+        if (extrasRead) readExtras(item);
     }
     item.values_.clear();
     item.userProperties_->list_.clear();
     {
+        // In the order of the index: an ORDER BY would copy every row, bodies too, through a sort
+        // of its own. Only the user properties' order shows, and they are few.
+        std::vector<std::pair<int, UserPropertyPtr>> userProperties;
         Statement props = db_.prepare(
-            "SELECT scope, name, type, text, num, name_key, position, key FROM item_props WHERE item_id = ? "
-            "ORDER BY scope, position");
+            "SELECT scope, name, type, text, num, name_key, position, key FROM item_props WHERE item_id = ?");
         props.bind(1, item.id_);
         while (props.step()) {
             const std::string name = props.text(1);
             const std::string key = props.text(5);  // the name folded
-            item.stored_->properties[{static_cast<int>(props.integer(0)), key}] =
+            // The index's order is the maps' order: each row goes at the end.
+            item.stored_->properties.insert_or_assign(
+                item.stored_->properties.end(), std::pair{static_cast<int>(props.integer(0)), key},
                 PropertyRow{name,
                             static_cast<int>(props.integer(2)),
                             static_cast<int>(props.integer(6)),
                             optionalColumn(props, 3, &Statement::text),
                             optionalColumn(props, 4, &Statement::real),
-                            optionalColumn(props, 7, &Statement::text)};
+                            optionalColumn(props, 7, &Statement::text)});
             if (props.integer(0) == 0) {
                 if (derivedNames().contains(key)) continue;
-                item.values_[key] = readValue(props, 3, static_cast<ValueType>(props.integer(2)));
+                item.values_.insert_or_assign(item.values_.end(), key,
+                                              readValue(props, 3, static_cast<ValueType>(props.integer(2))));
             } else {
                 const auto type = static_cast<UserPropertyType>(props.integer(2));
-                item.userProperties_->list_.push_back(
+                userProperties.emplace_back(
+                    static_cast<int>(props.integer(6)),
                     std::make_shared<UserProperty>(item.self(), name, type, readValue(props, 3, valueTypeOf(type))));
             }
         }
+        std::stable_sort(userProperties.begin(), userProperties.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& [position, property] : userProperties) item.userProperties_->list_.push_back(std::move(property));
     }
     item.attachments_->list_.clear();
     item.attachments_->removed_.clear();
@@ -280,6 +270,36 @@ void StoreState::readItem(Item& item, const Statement& row) {
     item.saved_ = true;
 }
 
+void StoreState::readExtras(Item& item) {
+    if (!item.extrasUnread_) return;
+    const json extras = json::parse(item.stored_->extras);
+    item.recipients_->list_.clear();
+    for (const auto& entry : extras.value("recipients", json::array())) {
+        auto recipient = std::make_shared<Recipient>(item.self(), shared_from_this(), addressOf(entry),
+                                                     static_cast<RecipientType>(entry.value("kind", 1)));
+        recipient->restore(static_cast<DisplayType>(entry.value("displayType", 0)), entry.value("resolved", false),
+                           addressesOf(entry.value("members", json::array())));
+        item.recipients_->list_.push_back(recipient);
+    }
+    item.actions_->list_.clear();
+    for (const auto& entry : extras.value("actions", json::array())) {
+        auto action = std::make_shared<Action>(item.self());
+        action->name = entry.value("name", "");
+        action->showOn = static_cast<ActionShowOn>(entry.value("showOn", 2));
+        action->enabled = entry.value("enabled", true);
+        action->prefix = entry.value("prefix", "RE");
+        action->messageClass = entry.value("messageClass", "IPM.Note");
+        item.actions_->list_.push_back(action);
+    }
+    item.links_->list_.clear();
+    for (const auto& entry : extras.value("links", json::array())) {
+        item.links_->list_.push_back(std::make_shared<Link>(shared_from_this(), entry.value("target", std::int64_t{0}),
+                                                            entry.value("name", "")));
+    }
+    item.members_ = addressesOf(extras.value("members", json::array()));
+    item.extrasUnread_ = false;
+}
+
 void StoreState::reloadItem(Item& item) {
     if (item.id_ == 0) return;
     loadItem(item);
@@ -294,6 +314,7 @@ std::int64_t StoreState::checkedSeq(const Item& item) {
 }
 
 void StoreState::saveItem(Item& item) {
+    readExtras(item);
     const bool isNew = item.id_ == 0;
     const runtime::DateValue now = win::now();
     if (isNew && !item.isSet("CreationTime")) item.setStored("CreationTime", now);

@@ -261,6 +261,26 @@ void Transaction::commit() {
     done_ = true;
 }
 
+ReadTransaction::ReadTransaction(Connection& connection) : connection_(connection) {
+    if (connection_.inTransaction()) return;
+    connection_.prepare("BEGIN").run();
+    began_ = true;
+}
+
+ReadTransaction::~ReadTransaction() {
+    if (!began_) return;
+    try {
+        connection_.prepare("COMMIT").run();
+    } catch (...) {
+        // Nothing was written: ending it either way lets the read lock go.
+        try {
+            connection_.execute("ROLLBACK");
+        } catch (...) {
+            // A read that cannot end leaves SQLite to end it when the connection closes.
+        }
+    }
+}
+
 Savepoint::Savepoint(Connection& connection) : connection_(connection) { connection_.prepare("SAVEPOINT step").run(); }
 
 Savepoint::~Savepoint() {

@@ -97,6 +97,7 @@ public:
     Statement prepare(std::string_view sql) { return cache_->lend(sql); }
     void execute(std::string_view sql);
     std::int64_t lastInsertId() const;
+    bool inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
     // Changes whenever another connection has committed to the file.
     std::int64_t dataVersion();
     // Whether a commit waits for its log to reach the disk (checkpoints always do). Without, the
@@ -127,6 +128,20 @@ public:
 private:
     Connection& connection_;
     bool done_ = false;
+};
+
+// Several reads that see one state of the store, and take its read lock once instead of once
+// for each statement. Inside a transaction already open it does nothing.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Connection& connection);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    Connection& connection_;
+    bool began_ = false;
 };
 
 // A step inside an open transaction that fails alone: rolled back to where it began unless

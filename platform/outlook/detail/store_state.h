@@ -90,6 +90,8 @@ public:
     void moveItem(Item& item, std::int64_t folderId);
     void deleteItem(Item& item);
     void reloadItem(Item& item);
+    // The item's recipients, actions, links and members from the row it was read from.
+    void readExtras(Item& item);
     std::vector<unsigned char> attachmentContent(std::int64_t attachmentId);
     std::string itemDisplayName(std::int64_t id);
     std::vector<std::string> propertyTexts(std::int64_t folderId, std::string_view property);
@@ -231,6 +233,7 @@ private:
     void tellCollections(std::uint64_t before, std::initializer_list<ItemWrite> writes);
     void prepare(const std::filesystem::path& file);
     // The item from its own row (ItemRowSelect) and the rows of its properties and attachments.
+    // Its extras are read at once only when they were read before, as someone may hold its lists.
     void readItem(Item& item, const Statement& row);
     void createDefaultFolders();
     std::string info(std::string_view key);

@@ -355,6 +355,43 @@ TEST_F(StoreTest, ACleanItemShowsAnotherConnectionsChange) {
     EXPECT_EQ(ns->getItemFromId(mine->entryId())->text("Subject"), "changed elsewhere");
 }
 
+// An item's recipients are read from its row only when asked for: from the row it was read from,
+// and from the new one once read again, into a collection already held too.
+TEST_F(StoreTest, RecipientsAreThoseOfTheRowTheItemWasReadFrom) {
+    ItemPtr mail = savedMail("shared");
+    mail->set("To", "Ann Lee");
+    mail->save();
+    const std::string id = mail->entryId();
+    const auto changeElsewhere = [&](std::string_view to) {
+        ItemPtr theirs = reopen()->getItemFromId(id);
+        theirs->set("To", to);
+        theirs->save();
+    };
+    auto other = reopen();
+    ItemPtr unasked = other->getItemFromId(id);
+    const auto held = mail->recipients();
+    changeElsewhere("Bob Stone");
+    EXPECT_EQ(unasked->text("To"), "Ann Lee");
+    EXPECT_EQ(mail->text("To"), "Ann Lee");
+
+    EXPECT_EQ(ns->getItemFromId(id), mail);
+    EXPECT_EQ(held->item(1)->name(), "Bob Stone");
+    changeElsewhere("Carol Wu");
+    EXPECT_EQ(other->getItemFromId(id)->text("To"), "Carol Wu");
+    EXPECT_EQ(other->getItemFromId(id), unasked);
+}
+
+// User properties keep the order they were added in, whatever their names.
+TEST_F(StoreTest, UserPropertiesAreReadInTheOrderTheyWereAdded) {
+    ItemPtr mail = savedMail("ordered");
+    for (const char* name : {"Zeta", "alpha", "Mid", "beta"}) mail->userProperties()->add(name)->setValue(name);
+    mail->save();
+    const auto read = reopen()->getItemFromId(mail->entryId())->userProperties();
+    std::vector<std::string> names;
+    for (const auto& property : read->list()) names.push_back(property->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Zeta", "alpha", "Mid", "beta"}));
+}
+
 TEST_F(StoreTest, PollChangesRaisesTheEventsOfAnotherConnection) {
     auto inbox = folder(DefaultFolder::Inbox)->items();
     std::vector<std::string> added;
