@@ -151,6 +151,7 @@ public:
 
 private:
     friend class Recordset;
+    Recordset* owner_ = nullptr;
     std::vector<Field> fields_;
 };
 
@@ -200,6 +201,7 @@ public:
 private:
     friend class Database;
     friend class Field;
+    friend class Fields;
     explicit Recordset(std::unique_ptr<detail::RecordsetState> state);
     detail::RecordsetState& state() const;
     runtime::Variant fieldValue(std::size_t index) const;

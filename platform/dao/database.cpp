@@ -206,24 +206,18 @@ RecordsetPtr Database::CreateSnapshot(std::string_view sql) { return open(sql, t
 
 RecordsetPtr Database::open(std::string_view sql, bool readOnly) {
     auto& c = connection();
-    const detail::Translation& translation = c.translate(sql);
-    if (translation.kind != detail::StatementKind::Select)
+    detail::Translated translated = c.translate(sql);
+    if (translated.translation().kind != detail::StatementKind::Select)
         raise(err::InvalidArgument, "Invalid argument.");
-    auto state = std::make_unique<detail::RecordsetState>();
-    state->connection = connection_;
-    state->databaseOpen = open_;
-    state->plan = translation.select;
-    state->sql = translation.sql;
-    state->literals = translation.parameters;
-    state->keyset = translation.select.keyset;
-    state->readOnly = readOnly || !state->keyset || c.readOnly();
+    auto state = std::make_unique<detail::RecordsetState>(connection_, open_, std::move(translated), readOnly || c.readOnly());
     state->load();
     return RecordsetPtr(new Recordset(std::move(state)));
 }
 
 void Database::Execute(std::string_view sql) {
     auto& c = connection();
-    const detail::Translation translation = c.translate(sql);
+    const detail::Translated translated = c.translate(sql);
+    const detail::Translation& translation = translated.translation();
     if (translation.kind == detail::StatementKind::Select)
         raise(err::CannotExecuteSelect, "Cannot execute a select query.");
     const long changed = c.execute(translation.sql);
@@ -260,14 +254,15 @@ bool Database::InIndivisibleStep() const { return connection().transactionDepth(
 
 std::vector<std::string> Database::QueryPlan(std::string_view sql) {
     auto& c = connection();
-    const detail::Translation translation = c.translate(sql);
+    const detail::Translated translated = c.translate(sql);
+    const detail::Translation& translation = translated.translation();
     const std::string& statement =
         translation.kind == detail::StatementKind::Select && translation.select.keyset ? translation.select.keysetSql
                                                                                         : translation.sql;
-    return c.queryPlan(statement, translation.parameters);
+    return c.queryPlan(statement, translated.parameters);
 }
 
-std::string Database::TranslatedSql(std::string_view sql) { return connection().translate(sql).sql; }
+std::string Database::TranslatedSql(std::string_view sql) { return connection().translate(sql).translation().sql; }
 
 // ---- BackgroundSyncs
 

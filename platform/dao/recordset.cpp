@@ -91,16 +91,7 @@ Variant Field::Value() const { return owner_->fieldValue(index_); }
 void Field::SetValue(const Variant& value) { owner_->setFieldValue(index_, value); }
 
 Field& Fields::Item(std::string_view name) {
-    for (auto& field : fields_) {
-        if (detail::sameName(field.Name(), name)) return field;
-    }
-    // A field of a join named after its table answers to its own name too.
-    for (auto& field : fields_) {
-        const std::string& full = field.Name();
-        const auto dot = full.rfind('.');
-        if (dot != std::string::npos && detail::sameName(std::string_view(full).substr(dot + 1), name))
-            return field;
-    }
+    if (const auto found = owner_->state().fieldNames.find(name)) return fields_[*found];
     raise(err::ItemNotFoundInCollection, "Item not found in this collection.");
 }
 
@@ -112,6 +103,8 @@ Field& Fields::Item(int index) {
 // ---- Recordset
 
 Recordset::Recordset(std::unique_ptr<detail::RecordsetState> state) : state_(std::move(state)) {
+    fields_.owner_ = this;
+    fields_.fields_.reserve(state_->plan.fields.size());
     for (std::size_t i = 0; i < state_->plan.fields.size(); ++i) fields_.fields_.push_back(Field(this, i));
 }
 
@@ -376,6 +369,18 @@ void Recordset::Close() {
 // ---- RecordsetState
 
 namespace detail {
+
+RecordsetState::RecordsetState(std::shared_ptr<Connection> connection, std::shared_ptr<const bool> databaseOpen,
+                               Translated select, bool readOnly)
+    : connection(std::move(connection)),
+      databaseOpen(std::move(databaseOpen)),
+      translation(std::move(select.kept)),
+      plan(translation->translation.select),
+      sql(translation->translation.sql),
+      fieldNames(translation->fieldNames),
+      literals(std::move(select.parameters)),
+      keyset(plan.keyset),
+      readOnly(readOnly || !keyset) {}
 
 void RecordsetState::load() {
     if (keyset) {

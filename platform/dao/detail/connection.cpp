@@ -19,9 +19,9 @@ void Connection::detach() {
 }
 
 void Connection::forgetTranslations() {
-    translations_.clear();
+    texts_.clear();
+    shapedTexts_ = 0;
     shapes_.clear();
-    shapedTexts_.clear();
 }
 
 void Connection::reloadSchema() {
@@ -54,44 +54,49 @@ std::vector<const TableInfo*> Connection::tables() {
     return out;
 }
 
-const Translation& Connection::translate(std::string_view sql) {
+Translated Connection::translate(std::string_view sql) {
     if (!isOpen()) runtime::raise(runtime::err::ObjectInvalid);
-    std::string key(sql);
-    if (auto it = translations_.find(key); it != translations_.end()) return it->second;
-    if (auto it = shapedTexts_.find(key); it != shapedTexts_.end()) return it->second;
+    std::string text(sql);
+    if (auto it = texts_.find(text); it != texts_.end()) return it->second;
     retired_.clear();
     if (auto select = shapeOf(sql)) {
         // The numbers too when every one is a value; else the texts alone.
         for (const bool numbers : {true, false}) {
             if (numbers && select->numbers.empty()) continue;
             if (!numbers && select->texts.empty()) continue;
-            if (const Translation* shared = ofShape(numbers ? select->withNumbers : select->ofTexts, sql, numbers,
-                                                    select->texts.size() + (numbers ? select->numbers.size() : 0))) {
-                if (shapedTexts_.size() >= MaxShapedTexts) shapedTexts_.clear();
-                Translation& translation = shapedTexts_.emplace(std::move(key), *shared).first->second;
-                translation.parameters = literalParametersOf(*select, numbers);
-                return translation;
-            }
+            if (auto shared = ofShape(numbers ? select->withNumbers : select->ofTexts, sql, numbers,
+                                      select->texts.size() + (numbers ? select->numbers.size() : 0)))
+                return keep(std::move(text), Translated{std::move(shared), literalParametersOf(*select, numbers)});
         }
     }
-    Translation translation = detail::translate(sql, *this);
+    auto translation = std::make_shared<const KeptTranslation>(detail::translate(sql, *this));
     retired_.clear();
-    if (translations_.size() >= MaxTranslations) translations_.clear();
-    return translations_.emplace(std::move(key), std::move(translation)).first->second;
+    return keep(std::move(text), Translated{std::move(translation), {}});
 }
 
-const Translation* Connection::ofShape(const std::string& shape, std::string_view sql, bool numbers,
-                                       std::size_t literals) {
+const Translated& Connection::keep(std::string text, Translated translated) {
+    const bool shaped = !translated.parameters.empty();
+    if (shaped ? shapedTexts_ >= MaxShapedTexts : texts_.size() - shapedTexts_ >= MaxTranslations) {
+        std::erase_if(texts_, [&](const auto& entry) { return entry.second.parameters.empty() != shaped; });
+        if (shaped) shapedTexts_ = 0;
+    }
+    if (shaped) ++shapedTexts_;
+    return texts_.emplace(std::move(text), std::move(translated)).first->second;
+}
+
+std::shared_ptr<const KeptTranslation> Connection::ofShape(const std::string& shape, std::string_view sql, bool numbers,
+                                                          std::size_t literals) {
     auto known = shapes_.find(shape);
     if (known == shapes_.end()) {
         if (shapes_.size() >= MaxTranslations) shapes_.clear();
         std::optional<Translation> lifted = translateWithLiteralParameters(sql, *this, numbers);
         retired_.clear();
         // A literal that is not a parameter holds the translation to itself.
-        if (lifted && lifted->parameters.size() != literals) lifted.reset();
-        known = shapes_.emplace(shape, std::move(lifted)).first;
+        std::shared_ptr<const KeptTranslation> kept;
+        if (lifted && lifted->parameters.size() == literals) kept = std::make_shared<const KeptTranslation>(std::move(*lifted));
+        known = shapes_.emplace(shape, std::move(kept)).first;
     }
-    return known->second ? &*known->second : nullptr;
+    return known->second;
 }
 
 }  // namespace dao::detail

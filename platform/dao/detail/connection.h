@@ -4,6 +4,7 @@
 // desktop engine's numbers. The file engine is sqlite_connection.h, the server one
 // server_connection.h; the record sets and databases above see only this.
 
+#include "platform/dao/detail/field_names.h"
 #include "platform/dao/detail/schema.h"
 #include "platform/dao/detail/sql_translator.h"
 #include "platform/runtime/variant.h"
@@ -61,6 +62,23 @@ private:
     std::unique_ptr<StatementBackend> backend_;
 };
 
+// A translation as a connection keeps it: shared by the statements of its shape and by the record
+// sets opened from them, which find its fields by name.
+struct KeptTranslation {
+    explicit KeptTranslation(Translation made) : translation(std::move(made)), fieldNames(translation.select.fields) {}
+    Translation translation;
+    FieldNames fieldNames;
+};
+
+// A statement of the dialect as the engine runs it: the translation and the values its literal
+// parameters take for this statement (none when it holds none).
+struct Translated {
+    std::shared_ptr<const KeptTranslation> kept;
+    std::vector<LiteralParameter> parameters;
+
+    const Translation& translation() const { return kept->translation; }
+};
+
 // How a connection takes its file.
 enum class Opening {
     Create,      // a new file
@@ -84,9 +102,9 @@ public:
     // Runs a statement without results; gives the rows changed.
     virtual long execute(const std::string& sql) = 0;
 
-    // The dialect's statement, translated (kept for the statements used again). The translation of
-    // a select of a shape seen before (shapeOf) holds until the next translation.
-    const Translation& translate(std::string_view sql);
+    // The dialect's statement, translated: kept for the statements used again, and shared by the
+    // selects of one shape (shapeOf).
+    Translated translate(std::string_view sql);
 
     const TableInfo* table(std::string_view name) override;
     // Every table, as of the last reload.
@@ -121,16 +139,20 @@ protected:
 private:
     // The translation shared by the selects of a shape, made from this one when it is the first;
     // none when a literal of the shape shapes the translation.
-    const Translation* ofShape(const std::string& shape, std::string_view sql, bool numbers, std::size_t literals);
+    std::shared_ptr<const KeptTranslation> ofShape(const std::string& shape, std::string_view sql, bool numbers,
+                                                   std::size_t literals);
+    // Keeps a statement's translation for its text, making room when there is none.
+    const Translated& keep(std::string text, Translated translated);
 
     std::map<std::string, std::shared_ptr<TableInfo>> tables_;  // by upper-cased name
     std::vector<std::shared_ptr<TableInfo>> retired_;          // kept alive for a translation in progress
-    std::unordered_map<std::string, Translation> translations_;
+    // Statements by their text: those translated as they are, and the latest selects of a known
+    // shape (with their literals as parameters), each kind bounded on its own.
+    std::unordered_map<std::string, Translated> texts_;
+    std::size_t shapedTexts_ = 0;
     // Selects by their shape (shapeOf): one translation with literal parameters, or none when the
     // translation depends on a literal.
-    std::unordered_map<std::string, std::optional<Translation>> shapes_;
-    // The latest selects of a known shape by their text, with their literals as parameters.
-    std::unordered_map<std::string, Translation> shapedTexts_;
+    std::unordered_map<std::string, std::shared_ptr<const KeptTranslation>> shapes_;
     bool schemaLoaded_ = false;
     int users_ = 0;
 };

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,16 @@ namespace dao::detail {
 
 namespace {
 
+// The collation runs this on both texts of every comparison: eight bytes at a time.
 bool isAscii(std::string_view text) {
-    for (unsigned char c : text) {
-        if (c >= 0x80) return false;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t bytes;
+        std::memcpy(&bytes, text.data() + i, 8);
+        if (bytes & 0x8080808080808080ull) return false;
+    }
+    for (; i < text.size(); ++i) {
+        if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
     }
     return true;
 }
@@ -375,7 +383,10 @@ int compareJetText(std::string_view a, std::string_view b) {
     b = dropTrailingSpaces(b);
     if (isAscii(a) && isAscii(b)) {
         const std::size_t n = std::min(a.size(), b.size());
-        for (std::size_t i = 0; i < n; ++i) {
+        std::size_t i = 0;
+        // Bytes alike are alike whatever their case: passed over eight at a time (keys share long starts).
+        while (i + 8 <= n && std::memcmp(a.data() + i, b.data() + i, 8) == 0) i += 8;
+        for (; i < n; ++i) {
             int ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[i]);
             if (ca >= 'A' && ca <= 'Z') ca += 'a' - 'A';
             if (cb >= 'A' && cb <= 'Z') cb += 'a' - 'A';

@@ -15,13 +15,18 @@
 namespace dao::detail {
 
 struct RecordsetState {
-    std::shared_ptr<Connection> connection;
-    std::shared_ptr<const bool> databaseOpen;  // the database it came from
-    SelectPlan plan;
-    std::string sql;         // the translated select (rows fetched at once)
-    std::vector<LiteralParameter> literals;  // bound in every statement made from the plan
-    bool keyset = false;
-    bool readOnly = true;
+    RecordsetState(std::shared_ptr<Connection> connection, std::shared_ptr<const bool> databaseOpen,
+                   Translated select, bool readOnly);
+
+    const std::shared_ptr<Connection> connection;
+    const std::shared_ptr<const bool> databaseOpen;  // the database it came from
+    const std::shared_ptr<const KeptTranslation> translation;
+    const SelectPlan& plan;
+    const std::string& sql;  // the translated select (rows fetched at once)
+    const FieldNames& fieldNames;
+    const std::vector<LiteralParameter> literals;  // bound in every statement made from the plan
+    const bool keyset;
+    const bool readOnly;
     bool closed = false;
 
     std::vector<std::int64_t> keys;

@@ -35,4 +35,17 @@ struct Tokens {
 
 Tokens tokenize(std::string_view sql);
 
+// One token's kind and place, found without copying anything: what tokenize reads, for a caller
+// that wants only some of the tokens' texts.
+struct TokenSpan {
+    TokenType type = TokenType::End;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    TokenError error = TokenError::None;  // End at begin when the text cannot be cut there
+};
+// The token at or after `from` (blanks passed over); End at the end of the text.
+TokenSpan nextToken(std::string_view sql, std::size_t from);
+// A 'text' or "text" literal's value: without its quotes, a doubled quote standing for itself.
+std::string literalValue(std::string_view sql, const TokenSpan& span);
+
 }  // namespace dao::detail

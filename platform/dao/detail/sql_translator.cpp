@@ -5,6 +5,7 @@
 #include "platform/runtime/jet_errors.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 namespace dao::detail {
@@ -29,19 +30,30 @@ Translation translate(std::string_view sql, SchemaSource& schema) {
 
 namespace {
 
-bool isSelect(const Tokens& tokens) {
-    return tokens.error == TokenError::None && tokens.tokens.front().isWord("SELECT");
+// A bare word equal to the keyword (given in capitals), any case.
+bool isWord(std::string_view sql, const TokenSpan& token, std::string_view keyword) {
+    const std::string_view word = sql.substr(token.begin, token.end - token.begin);
+    return token.type == TokenType::Word && word.size() == keyword.size() &&
+           std::equal(word.begin(), word.end(), keyword.begin(),
+                      [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
 }
 
 }  // namespace
 
 std::optional<SelectShape> shapeOf(std::string_view sql) {
-    Tokens tokens = tokenize(sql);
-    if (!isSelect(tokens)) return std::nullopt;
+    // Read token by token without copying any but the literals: every select asked for passes here.
     SelectShape select;
-    std::size_t from = 0;
-    for (std::size_t place = 0; place < tokens.tokens.size(); ++place) {
-        Token& token = tokens.tokens[place];
+    std::size_t from = 0;  // of the text not yet copied into the shapes
+    for (std::size_t place = 0, at = 0;; ++place) {
+        const TokenSpan token = nextToken(sql, at);
+        if (token.error != TokenError::None) return std::nullopt;
+        if (token.type == TokenType::End) break;
+        at = token.end;
+        if (place == 0) {
+            if (!isWord(sql, token, "SELECT")) return std::nullopt;
+            select.withNumbers.reserve(sql.size() + 16);
+            select.ofTexts.reserve(sql.size());
+        }
         if (token.type != TokenType::String && token.type != TokenType::Number) continue;
         const std::string_view before = sql.substr(from, token.begin - from);
         select.withNumbers.append(before);
@@ -49,11 +61,12 @@ std::optional<SelectShape> shapeOf(std::string_view sql) {
         if (token.type == TokenType::String) {
             select.withNumbers.append("\x01");
             select.ofTexts.append("\x01");
-            select.texts.emplace_back(place, std::move(token.text));
+            select.texts.emplace_back(place, literalValue(sql, token));
         } else {
-            select.withNumbers.append(isLongLiteral(token.text) ? "\x02L" : "\x02N");
-            select.ofTexts.append(token.text);
-            select.numbers.emplace_back(place, std::move(token.text));
+            const std::string_view number = sql.substr(token.begin, token.end - token.begin);
+            select.withNumbers.append(isLongLiteral(number) ? "\x02L" : "\x02N");
+            select.ofTexts.append(number);
+            select.numbers.emplace_back(place, std::string(number));
         }
         from = token.end;
     }

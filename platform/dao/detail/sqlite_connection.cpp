@@ -95,8 +95,8 @@ namespace {
 
 class SqliteStatement : public StatementBackend {
 public:
-    SqliteStatement(SqliteConnection& connection, sqlite3_stmt* statement)
-        : connection_(&connection), statement_(statement) {}
+    SqliteStatement(SqliteConnection& connection, SqliteConnection::IdleStatements::node_type kept)
+        : connection_(&connection), statement_(kept.mapped()), kept_(std::move(kept)) {}
     ~SqliteStatement() override;
     void bind(int index, const runtime::Variant& value) override;
     void bindInt64(int index, std::int64_t value) override;
@@ -112,15 +112,16 @@ public:
 private:
     SqliteConnection* connection_;
     sqlite3_stmt* statement_;
+    SqliteConnection::IdleStatements::node_type kept_;  // the statement with its text
 };
 
 }  // namespace
 
 SqliteStatement::~SqliteStatement() {
-    if (!statement_) return;
+    if (!statement_) return;  // a text without a statement
     sqlite3_reset(statement_);
     sqlite3_clear_bindings(statement_);
-    connection_->giveBack(statement_);
+    connection_->giveBack(std::move(kept_));
 }
 
 void SqliteStatement::bind(int index, const runtime::Variant& value) {
@@ -320,33 +321,29 @@ void SqliteConnection::close() {
     db_ = nullptr;
 }
 
-void SqliteConnection::giveBack(sqlite3_stmt* statement) {
-    if (!db_) {
-        sqlite3_finalize(statement);
+void SqliteConnection::giveBack(IdleStatements::node_type statement) {
+    if (!db_ || idle_.size() >= MaxIdleStatements) {
+        sqlite3_finalize(statement.mapped());
         return;
     }
-    std::string sql = sqlite3_sql(statement);
-    if (idle_.size() >= MaxIdleStatements || idle_.count(sql)) {
-        sqlite3_finalize(statement);
-        return;
-    }
-    idle_.emplace(std::move(sql), statement);
+    // One of the same text came back first.
+    auto put = idle_.insert(std::move(statement));
+    if (!put.inserted) sqlite3_finalize(put.node.mapped());
 }
 
 Statement SqliteConnection::prepare(const std::string& sql) {
     if (!db_) raise(err::ObjectInvalid);
-    if (auto it = idle_.find(sql); it != idle_.end()) {
-        sqlite3_stmt* statement = it->second;
-        idle_.erase(it);
-        return Statement(std::make_unique<SqliteStatement>(*this, statement));
-    }
+    if (auto it = idle_.find(sql); it != idle_.end())
+        return Statement(std::make_unique<SqliteStatement>(*this, idle_.extract(it)));
     sqlite3_stmt* statement = nullptr;
     int rc = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(statement);
         fail(rc);
     }
-    return Statement(std::make_unique<SqliteStatement>(*this, statement));
+    IdleStatements made;
+    made.emplace(sql, statement);
+    return Statement(std::make_unique<SqliteStatement>(*this, made.extract(made.begin())));
 }
 
 long SqliteConnection::execute(const std::string& sql) {

@@ -40,8 +40,10 @@ public:
 
     // Raises the desktop engine's error for a failure of the engine.
     [[noreturn]] void fail(int code) const;
+    // Prepared statements by their text; one in use is taken out with its text, and put back as it is.
+    using IdleStatements = std::unordered_map<std::string, sqlite3_stmt*>;
     // A statement the cache may keep for its text.
-    void giveBack(sqlite3_stmt* statement);
+    void giveBack(IdleStatements::node_type statement);
 
 protected:
     std::vector<std::shared_ptr<TableInfo>> loadTables() override;
@@ -54,7 +56,7 @@ private:
     bool readOnly_ = false;
     int backgroundSyncs_ = 0;
     std::unique_ptr<LogSyncer> syncer_;  // while commits are synced in the background
-    std::unordered_map<std::string, sqlite3_stmt*> idle_;  // prepared statements not in use
+    IdleStatements idle_;  // prepared statements not in use
     int transactionDepth_ = 0;
 };
 

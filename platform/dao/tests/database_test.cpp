@@ -1,6 +1,7 @@
 // Opening, keying and sharing a database file; statements, table definitions and indivisible steps.
 #include "platform/dao/dao.h"
 #include "platform/dao/detail/log_syncer.h"
+#include "platform/dao/detail/sqlite_connection.h"
 #include "platform/dao/tests/temp_folder.h"
 #include "platform/runtime/jet_errors.h"
 
@@ -350,6 +351,24 @@ TEST(LogSyncer, AFailedSyncIsReportedByEveryWaitAfterIt) {
     EXPECT_FALSE(syncer.wait());
     EXPECT_TRUE(syncer.failed());
     EXPECT_FALSE(syncer.wait());
+}
+
+// A prepared statement is kept for its text when given back: one text in use twice at once runs
+// twice apart, and the statement kept afterwards starts from its first row again.
+TEST(StatementCache, ATextInUseTwiceRunsTwiceAndIsKeptReset) {
+    TempFolder folder;
+    dao::detail::SqliteConnection connection((folder / "kept.mdb").string(), dao::detail::Opening::Create, false, "Secret7");
+    connection.execute("CREATE TABLE T (N INTEGER)");
+    connection.execute("INSERT INTO T VALUES (1), (2)");
+    for (int round = 0; round < 2; ++round) {
+        auto outer = connection.prepare("SELECT N FROM T ORDER BY N");
+        auto inner = connection.prepare("SELECT N FROM T ORDER BY N");
+        ASSERT_TRUE(outer.step());
+        ASSERT_TRUE(inner.step());
+        ASSERT_TRUE(inner.step());
+        EXPECT_EQ(outer.columnInt64(0), 1) << round;
+        EXPECT_EQ(inner.columnInt64(0), 2) << round;
+    }
 }
 
 }  // namespace

@@ -189,6 +189,19 @@ TEST_P(RecordsetTest, FieldsAreFoundByNameInAnyCaseOrByPosition) {
     EXPECT_EQ(errorOf([&] { fields[4]; }), err::ItemNotFoundInCollection);
 }
 
+TEST_P(RecordsetTest, NamesFoldAsUnicodeAndATableQualifiedFieldAnswersToItsOwnName) {
+    db->Execute("CREATE TABLE Größen (EntryId TEXT(255), Maß DOUBLE)");
+    db->Execute("insert into Größen (EntryId, Maß) values ('E1', 42)");
+    auto joined = db->CreateSnapshot("Select * from QMAUDIT a, Größen g where a.EntryId = g.EntryId");
+    auto& fields = joined->Fields();
+    EXPECT_EQ(fields["MASS"].Value(), Variant(42.0));
+    EXPECT_EQ(fields["A.ENTRYID"].Value(), Variant("E1"));
+    auto named = db->CreateSnapshot("Select Contact as [t.Who], EntryId as [u.Who] from QMAUDIT where EntryId = 'E2'");
+    EXPECT_EQ(named->Fields()["WHO"].Value(), Variant("Bert"));  // the first so named
+    joined->Close();
+    EXPECT_EQ(errorOf([&] { fields["MASS"]; }), err::ObjectInvalid);
+}
+
 TEST_P(RecordsetTest, ASnapshotAndAGroupedSetCannotBeChanged) {
     auto snapshot = db->CreateSnapshot("Select * from QMAUDIT");
     EXPECT_EQ(errorOf([&] { snapshot->AddNew(); }), err::DatabaseReadOnly);

@@ -36,7 +36,13 @@ INSTANTIATE_TEST_SUITE_P(Texts, JetTextCompare,
                                            CompareCase{"straße", "STRASSE", 0}, CompareCase{"abc", "abd", -1},
                                            CompareCase{"ab", "abc", -1}, CompareCase{" abc", "abc", -1},
                                            CompareCase{"Zoë", "zoe", 1}, CompareCase{"", "   ", 0},
-                                           CompareCase{"a\u00A0", "A", 0}));
+                                           CompareCase{"a\u00A0", "A", 0},
+                                           // Long keys alike for their first words, then not.
+                                           CompareCase{"ENTRY00000000000012", "entry00000000000013", -1},
+                                           CompareCase{"abcdefgh", "ABCDEFGHi", -1},
+                                           CompareCase{"ABCDEFGHIJKLMNOP  ", "abcdefghijklmnop", 0},
+                                           CompareCase{"0000000000Müller", "0000000000MÜLLER", 0},
+                                           CompareCase{"0000000000Zoë", "0000000000zoe", 1}));
 
 struct LikeCase {
     const char* text;

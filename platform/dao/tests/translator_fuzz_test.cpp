@@ -3,6 +3,7 @@
 // select finds exactly the rows the condition holds for, a delete removes exactly those, and the
 // text handed to SQLite has no comment outside a literal.
 #include "platform/dao/dao.h"
+#include "platform/dao/detail/sql_tokenizer.h"
 #include "platform/dao/detail/sql_translator.h"
 #include "platform/dao/tests/temp_folder.h"
 #include "platform/runtime/jet_errors.h"
@@ -15,6 +16,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -227,6 +229,43 @@ TEST_F(TranslatorFuzzTest, GeneratedConditionsTouchExactlyTheRowsTheyHoldFor) {
         EXPECT_EQ(select(c.text), expected) << c.text;
         EXPECT_EQ(deleted(c.text), expected) << c.text;
     }
+}
+
+// A select's shape lifts the literals the parser reads, at the places of the parser's tokens: a
+// parameter named after a place the parser does not know would be left unbound.
+TEST(SelectShapes, LiftTheLiteralsOfTheParsersTokens) {
+    using dao::detail::TokenType;
+    using Literals = std::vector<std::pair<std::size_t, std::string>>;
+    const auto tokensOf = [](const std::string& sql, TokenType type) {
+        Literals literals;
+        const auto tokens = dao::detail::tokenize(sql).tokens;
+        for (std::size_t place = 0; place < tokens.size(); ++place)
+            if (tokens[place].type == type) literals.emplace_back(place, tokens[place].text);
+        return literals;
+    };
+    std::vector<std::string> statements = {
+        "SeLeCt * from QMFUZZ where Name = 'it''s' and N = 1.5e3",
+        "select [a'b] from QMFUZZ where Name = \"say \"\"hi\"\"\" and N in (1, .5, 2E-1)",
+        "select N from QMFUZZ where #1/2/2001# < 37000 and Name <> ''",
+        "select N from QMFUZZ\twhere\r\nName='x'",
+    };
+    Generator generate(20261214);
+    for (int i = 0; i < 300; ++i) statements.push_back("select Name from QMFUZZ where " + generate.condition(3).text);
+    for (const auto& statement : statements) {
+        const auto shape = dao::detail::shapeOf(statement);
+        const Literals texts = tokensOf(statement, TokenType::String), numbers = tokensOf(statement, TokenType::Number);
+        if (texts.empty() && numbers.empty()) {
+            EXPECT_FALSE(shape) << statement;  // nothing to lift
+            continue;
+        }
+        ASSERT_TRUE(shape) << statement;
+        EXPECT_EQ(shape->texts, texts) << statement;
+        EXPECT_EQ(shape->numbers, numbers) << statement;
+    }
+    // No shape for what is no select, nor for a text the tokens cannot be cut from.
+    for (const char* other : {"delete from QMFUZZ where Name = 'a'", "select N from QMFUZZ where Name = 'a", "select N from QMFUZZ",
+                              "select N from QMFUZZ where N = 1 and Name = 'a' ?", "", "'select' 1"})
+        EXPECT_FALSE(dao::detail::shapeOf(other)) << other;
 }
 
 struct NestingCase {
