@@ -115,6 +115,12 @@ void setMark(const outlook::Item& item, std::string_view name, const std::string
     item.userProperties()->add(name, outlook::UserPropertyType::Text, true)->setValue(value);
 }
 
+// An attachment of the mail in hand, already in the attachment store.
+struct CopiedAttachment {
+    std::string fileName;  // as the mail names it
+    mailtrack::StoredAttachment stored;
+};
+
 // An item's outcome that ends it early, with what the tally calls it.
 struct Skip {
     std::string reason;
@@ -135,10 +141,10 @@ private:
     std::string recipientList(const outlook::Item& item, const std::string& subject);
     // A mail's attachments go into the attachment store before its rows are written: the copy is
     // what can fail, and failing then leaves no rows to undo.
-    std::vector<mailtrack::StoredAttachment> copyAttachments(const outlook::Item& item);
+    std::vector<CopiedAttachment> copyAttachments(const outlook::Item& item);
     // Each stored file's code and row; a file left without its row is removed.
-    void recordAttachments(const std::vector<mailtrack::StoredAttachment>& stored);
-    void removeCopies(const std::vector<mailtrack::StoredAttachment>& stored);
+    void recordAttachments(const std::vector<CopiedAttachment>& copies);
+    void removeCopies(const std::vector<CopiedAttachment>& copies);
     // The history's step for one mail: its code, rows and attachment rows together.
     void indivisibly(const std::function<void()>& body);
     // Steps the pass passes over: no object, type mismatch and no current record silently, 438 and
@@ -571,38 +577,40 @@ void MailPass::recordReceived(const outlook::ItemPtr& item, const std::string& s
     throw Skip{failure};
 }
 
-std::vector<mailtrack::StoredAttachment> MailPass::copyAttachments(const outlook::Item& item) {
-    std::vector<mailtrack::StoredAttachment> stored;
+std::vector<CopiedAttachment> MailPass::copyAttachments(const outlook::Item& item) {
+    std::vector<CopiedAttachment> copies;
     try {
         for (const auto& attachment : item.attachments()->list()) {
-            stored.push_back(mailtrack::storeAttachment(window_.quill().dataDrive(), *attachment));
+            const auto stored = mailtrack::storeAttachment(window_.quill().dataDrive(), *attachment);
+            copies.push_back({attachment->fileName(), stored});
             // A long copy lets the person act; the mail's rows are finished before the window closes.
-            window_.phase("Storing attachment " + stored.back().oldName + "...");
+            window_.phase("Storing attachment " + copies.back().stored.oldName + "...");
             window_.yield();
         }
     } catch (...) {
-        removeCopies(stored);
+        removeCopies(copies);
         throw;
     }
-    return stored;
+    return copies;
 }
 
-void MailPass::recordAttachments(const std::vector<mailtrack::StoredAttachment>& stored) {
+void MailPass::recordAttachments(const std::vector<CopiedAttachment>& copies) {
     auto& mail = tracker();
-    for (const auto& file : stored) {
-        const std::string code = runtime::trim(mail.NewAttachmentID(file.oldName));
+    for (const auto& copy : copies) {
+        const std::string code = runtime::trim(mail.NewAttachmentID(copy.fileName));
         if (!common::isCode(code)) {
             log("Error in generating Attahcment ID");
-            removeCopies({file});
+            removeCopies({copy});
             continue;
         }
-        log("Attachment Saved : sOldName : " + file.oldName + " : sNewName : " + file.newName);
-        mail.UpdateQmAttachment(file.oldName, file.newName, code);
+        const auto& stored = copy.stored;
+        log("Attachment Saved : sOldName : " + stored.oldName + " : sNewName : " + stored.newName);
+        mail.UpdateQmAttachment(stored.oldName, stored.newName, code);
     }
 }
 
-void MailPass::removeCopies(const std::vector<mailtrack::StoredAttachment>& stored) {
-    for (const auto& file : stored) mailtrack::removeStoredAttachment(window_.quill().dataDrive(), file);
+void MailPass::removeCopies(const std::vector<CopiedAttachment>& copies) {
+    for (const auto& copy : copies) mailtrack::removeStoredAttachment(window_.quill().dataDrive(), copy.stored);
 }
 
 void MailPass::sentItem(const outlook::Items& items, std::size_t position, std::size_t count) {
@@ -727,8 +735,8 @@ bool MailPass::recordSent(const outlook::ItemPtr& item, const std::string& subje
     const bool accounts = !blank(runtime::textOrEmpty(mail.sAcctIDEmailList));
     const bool contacts = !blank(runtime::textOrEmpty(mail.sContIDEmailList));
     window_.mailInProgress = true;
-    const auto attachments = unknown || accounts || contacts ? copyAttachments(*item)
-                                                             : std::vector<mailtrack::StoredAttachment>{};
+    const auto attachments =
+        unknown || accounts || contacts ? copyAttachments(*item) : std::vector<CopiedAttachment>{};
     indivisibly([&] {
         const std::string code = runtime::trim(mail.NewSGCODE("MAIL"));
         if (!common::isCode(code)) {

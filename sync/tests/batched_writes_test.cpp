@@ -33,7 +33,8 @@ TEST(BatchedWrites, AFailureKeepsTheItemsBeforeItUnlessItCameInTheMiddleOfWrites
     for (const Case& c : cases) {
         SyncFixture fixture;
         const auto inbox = fixture.folder(outlook::DefaultFolder::Inbox);
-        for (const char* subject : {"One", "Two", "Three"}) fixture.receive(inbox, {"Ann Lee", "ann@lee.example"}, subject);
+        for (const char* subject : {"One", "Two", "Three"})
+            fixture.receive(inbox, {"Ann Lee", "ann@lee.example"}, subject);
         SyncWindow window("Quillmark");
         auto& database = fixture.database();
         const auto items = inbox->items();
