@@ -37,7 +37,8 @@ public:
 
     // Runs step until it returns false, its items in batches. An error from a step ends the
     // batch, which commits what the earlier steps wrote, and goes on to the caller; when the
-    // rows cannot commit, the batch's saves are undone too.
+    // rows cannot commit, or the step raised BatchUndone, the batch's rows, saves and counts are
+    // undone instead.
     void repeat(const std::function<bool()>& step);
     // Puts every commit on the disk; raises when one did not get there.
     void finish();

@@ -242,7 +242,6 @@ private:
     // changed since this process read it; else gives its place in its folder.
     std::int64_t checkedSeq(const Item& item);
     void loadItem(Item& item);
-    void writeItemRows(Item& item);
     void insertPropertyRows(std::int64_t itemId, const std::vector<const PropertyEntry*>& added);
     // Forgets the objects no one holds any more once a map has doubled since it was last swept:
     // a map stays within twice what is held, and a weak entry keeps its object's memory.
